@@ -1,0 +1,137 @@
+#pragma once
+// Component: a behaviour attached to a scene object, driven by the engine's lifecycle calls.
+//
+// Lifecycle, in the order the engine guarantees:
+//   onCreate     once, when the object is first active in the hierarchy (all components of a
+//                newly loaded scene or copied template are created before any is started)
+//   onEnable     each time it becomes active and enabled
+//   onStart      once, just before its first onUpdate (in the frame's start phase)
+//   onUpdate     every frame while active and enabled
+//   onFixedUpdate every physics step while active and enabled (after started)
+//   onDisable    each time it stops being active and enabled (also before destruction)
+//   onDestroy    once, when destroyed, if it was ever created
+// Contacts and pointer notifications arrive only while the component is active and enabled.
+// An exception thrown from a lifecycle call is logged to the error log and the frame goes on.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/pointer_event.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Application;
+class Scene;
+class Collider2D;
+class Collider3D;
+struct Collision2D;
+struct Collision3D;
+
+class Component : public Trackable {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  Application& app() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, and created.
+  bool isActiveAndEnabled() const;
+  bool isStarted() const { return started_; }
+  bool isCreated() const { return created_; }
+  // Destruction has been requested and happens at the end of the frame.
+  bool isDestroying() const { return destroying_; }
+
+  // The type's name in the component registry (or the C++ type name for unregistered types).
+  std::string typeName() const;
+
+  // Components on the same object.
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+
+  // --- delayed calls: run on scaled time, keep running while the component is disabled, are
+  // dropped when the component or its object is destroyed.
+  void invoke(std::string name, float delay, std::function<void()> call);
+  void invokeRepeating(std::string name, float firstDelay, float interval, std::function<void()> call);
+  void cancelInvoke(std::string_view name);
+  void cancelInvoke();
+  bool isInvoking(std::string_view name) const;
+
+  // --- timed routines: the first step runs inside startRoutine; a routine stops, without
+  // running further, when the object is deactivated or destroyed, or through its handle.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+  // --- lifecycle hooks
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onUpdate() {}
+  virtual void onFixedUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // --- physics contacts (delivered after the physics step)
+  virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void onTriggerExit2D(Collider2D& /*other*/) {}
+  virtual void onCollisionEnter2D(const Collision2D& /*contact*/) {}
+  virtual void onCollisionExit2D(const Collision2D& /*contact*/) {}
+  virtual void onTriggerEnter3D(Collider3D& /*other*/) {}
+  virtual void onTriggerExit3D(Collider3D& /*other*/) {}
+  virtual void onCollisionEnter3D(const Collision3D& /*contact*/) {}
+  virtual void onCollisionExit3D(const Collision3D& /*contact*/) {}
+
+  // --- user-interface pointer notifications. A component that handles one says so by
+  // returning true from wantsPointer(kind); the event system finds the first such component
+  // from the hit element up its hierarchy.
+  enum class PointerKind { Down, Up, Drag, Click };
+  virtual bool wantsPointer(PointerKind /*kind*/) const { return false; }
+  virtual void onPointerDown(const PointerEvent& /*e*/) {}
+  virtual void onPointerUp(const PointerEvent& /*e*/) {}
+  virtual void onPointerDrag(const PointerEvent& /*e*/) {}
+  virtual void onPointerClick(const PointerEvent& /*e*/) {}
+
+ private:
+  friend class SceneObject;
+  friend class Application;
+  friend class Lifecycle;
+  friend class Scheduler;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enableCalled_ = false;  // between onEnable and onDisable
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroying_ = false;
+  int runIndex_ = -1;          // slot in the running list, -1 when not started
+  int routineCount_ = 0;
+};
+
+}  // namespace engine
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+  return object_->getComponentInChildren<T>(includeInactive);
+}
+}  // namespace engine
