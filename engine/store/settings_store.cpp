@@ -1,0 +1,160 @@
+#include "engine/store/settings_store.h"
+
+#include <bit>
+#include <system_error>
+
+#include "engine/store/move_aside.h"
+#include "engine/store/sqlite_settings_file.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string quoted(const fs::path& p) {
+  std::string out(1, '\'');
+  out += p.string();
+  out += '\'';
+  return out;
+}
+}  // namespace
+
+SettingsStore::SettingsStore(Log& log) : log_(log) {}
+
+SettingsStore::~SettingsStore() { commit(); }
+
+std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log& log) {
+  return std::unique_ptr<SettingsStore>(new SettingsStore(log));
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, Log& log) {
+  std::unique_ptr<SettingsStore> store(new SettingsStore(log));
+  const std::string where = "settings store: " + quoted(file);
+  if (file.empty()) {
+    log.error("settings store: no file was given; settings are kept in memory only for this run");
+    return store;
+  }
+
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    log.error(where + ": cannot create its folder " + quoted(file.parent_path()) + ": " + ec.message() +
+              "; settings are kept in memory only for this run");
+    return store;
+  }
+
+  SqliteSettingsFile::OpenError error;
+  store->file_ = SqliteSettingsFile::open(file, store->table_, log, error);
+  if (!store->file_ && !error.damaged) {
+    log.error(where + ": " + error.reason + "; the file is left as it is and settings are kept in memory only for "
+                      "this run");
+    return store;
+  }
+  if (!store->file_) {
+    std::string moveError;
+    const std::optional<fs::path> aside = moveAside(file, moveError);
+    if (!aside) {
+      log.error(where + " is unusable (" + error.reason + ") and could not be moved aside (" + moveError +
+                "); nothing was deleted and settings are kept in memory only for this run");
+      return store;
+    }
+    log.error(where + " is unusable (" + error.reason + "); moved it aside to " + quoted(*aside) +
+              " and started with empty settings" + (moveError.empty() ? "" : " (" + moveError + ")"));
+    store->table_.clear();
+    store->file_ = SqliteSettingsFile::open(file, store->table_, log, error);
+    if (!store->file_) {
+      log.error(where + ": cannot create a fresh settings file either (" + error.reason +
+                "); settings are kept in memory only for this run");
+      return store;
+    }
+  }
+  store->path_ = file;
+  return store;
+}
+
+const SettingsStore::Slot* SettingsStore::find(std::string_view key) const {
+  const auto it = table_.find(key);
+  return it == table_.end() ? nullptr : &it->second;
+}
+
+int SettingsStore::getInt(std::string_view key, int defaultValue) const {
+  const Slot* s = find(key);
+  return s && s->kind == Kind::Int ? std::bit_cast<int>(s->bits) : defaultValue;
+}
+
+float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
+  const Slot* s = find(key);
+  return s && s->kind == Kind::Float ? std::bit_cast<float>(s->bits) : defaultValue;
+}
+
+bool SettingsStore::hasKey(std::string_view key) const {
+  const Slot* s = find(key);
+  return s && s->kind != Kind::Absent;
+}
+
+void SettingsStore::setInt(std::string_view key, int value) { write(key, Kind::Int, std::bit_cast<uint32_t>(value)); }
+
+void SettingsStore::setFloat(std::string_view key, float value) {
+  write(key, Kind::Float, std::bit_cast<uint32_t>(value));
+}
+
+void SettingsStore::write(std::string_view key, Kind kind, uint32_t bits) {
+  auto it = table_.find(key);
+  if (it == table_.end()) it = table_.emplace(std::string(key), Slot{}).first;
+  Slot& slot = it->second;
+  // Game code rewrites unchanged values every frame; the file already holds those.
+  if (slot.kind == kind && slot.bits == bits) return;
+  slot.kind = kind;
+  slot.bits = bits;
+  markDirty(*it);
+}
+
+void SettingsStore::deleteKey(std::string_view key) {
+  const auto it = table_.find(key);
+  if (it == table_.end() || it->second.kind == Kind::Absent) return;
+  it->second.kind = Kind::Absent;
+  it->second.bits = 0;
+  markDirty(*it);
+}
+
+void SettingsStore::deleteAll() {
+  table_.clear();
+  dirty_.clear();
+  clearPending_ = true;
+}
+
+void SettingsStore::markDirty(Table::value_type& entry) {
+  if (entry.second.dirty) return;
+  entry.second.dirty = true;
+  dirty_.push_back(entry);
+}
+
+void SettingsStore::commit() {
+  if (dirty_.empty() && !clearPending_) return;
+  if (file_) {
+    std::string error;
+    if (!file_->commit(clearPending_, dirty_, error)) {
+      // One message per episode: a full disk would otherwise log sixty lines a second.
+      if (!commitFailing_)
+        log_.error("settings store: cannot save " + std::to_string(pendingChanges()) + " changes to " +
+                   quoted(path_) + ": " + error + "; they are kept in memory and saving is retried every frame");
+      commitFailing_ = true;
+      return;
+    }
+    if (commitFailing_) log_.info("settings store: saving to " + quoted(path_) + " works again");
+    commitFailing_ = false;
+  }
+  clearPending_ = false;
+  settle();
+}
+
+void SettingsStore::settle() {
+  for (Table::value_type& entry : dirty_) {
+    entry.second.dirty = false;
+    if (entry.second.kind != Kind::Absent) continue;
+    if (const auto it = table_.find(std::string_view(entry.first)); it != table_.end()) table_.erase(it);
+  }
+  dirty_.clear();
+}
+
+}  // namespace engine

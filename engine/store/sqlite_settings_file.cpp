@@ -1,0 +1,272 @@
+#include "engine/store/sqlite_settings_file.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as ours in the database header, so a database of another program found at our
+// path is recognised as such instead of being read or altered.
+constexpr int kApplicationId = 0x53544E47;
+constexpr int kSchemaVersion = 1;
+constexpr int kIntKind = 1;
+constexpr int kFloatKind = 2;
+
+// Floats are stored as their bit pattern in an integer column: SQLite's REAL would turn NaN into
+// NULL and is a double, while the store promises that every float reads back bit for bit.
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE settings("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  kind INTEGER NOT NULL CHECK (kind IN (1, 2)),"  // 1 int, 2 float
+    "  value INTEGER NOT NULL"                          // the int, or the float's IEEE-754 bits
+    ") STRICT, WITHOUT ROWID;"
+    "PRAGMA application_id = 1398033991;"  // kApplicationId
+    "PRAGMA user_version = 1;"             // kSchemaVersion
+    "COMMIT;";
+static_assert(kApplicationId == 1398033991);
+
+// Errors that say the bytes of the file are wrong, as opposed to the system being in trouble
+// (busy, out of memory, I/O errors), where moving the file aside would help nothing.
+bool isDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string describe(sqlite3* db, int rc) {
+  const std::string code = sqlite3_errstr(rc);
+  const std::string text = db ? sqlite3_errmsg(db) : code;
+  return text == code ? text : text + " (" + code + ")";
+}
+
+struct Query {
+  sqlite3* db;
+  sqlite3_stmt* stmt = nullptr;
+  int rc;
+  Query(sqlite3* d, const char* sql) : db(d), rc(sqlite3_prepare_v2(d, sql, -1, &stmt, nullptr)) {}
+  ~Query() { sqlite3_finalize(stmt); }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+  // Steps to the next row; false at the end or on error (then rc says which).
+  bool row() {
+    if (rc != SQLITE_OK && rc != SQLITE_ROW) return false;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+      return false;
+    }
+    return rc == SQLITE_ROW;
+  }
+};
+
+// Runs a one-row, one-column query such as a pragma.
+bool queryInt(sqlite3* db, const char* sql, int64_t& out, SqliteSettingsFile::OpenError& error) {
+  Query q(db, sql);
+  if (q.row()) {
+    out = sqlite3_column_int64(q.stmt, 0);
+    return true;
+  }
+  error = {isDamage(q.rc), "reading it failed: " + describe(db, q.rc)};
+  return false;
+}
+
+bool queryText(sqlite3* db, const char* sql, std::string& out, SqliteSettingsFile::OpenError& error) {
+  Query q(db, sql);
+  if (q.row()) {
+    const auto* text = sqlite3_column_text(q.stmt, 0);
+    out = text ? reinterpret_cast<const char*>(text) : "";
+    return true;
+  }
+  error = {isDamage(q.rc), "reading it failed: " + describe(db, q.rc)};
+  return false;
+}
+
+}  // namespace
+
+void SqliteSettingsFile::StatementDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+SqliteSettingsFile::~SqliteSettingsFile() { close(); }
+
+void SqliteSettingsFile::close() {
+  for (Statement* s : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseAll_}) s->reset();
+  // The last connection to close checkpoints the journal into the database and removes it.
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& file, SettingsStore::Table& table,
+                                                             Log& log, OpenError& error) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  const bool existed = fs::exists(status);
+  if (existed && !fs::is_regular_file(status)) {
+    error = {true, fs::is_directory(status) ? "a folder is in its place" : "it is not a regular file"};
+    return nullptr;
+  }
+  if (!existed && status.type() != fs::file_type::not_found) {
+    error = {false, "cannot inspect it: " + ec.message()};
+    return nullptr;
+  }
+
+  std::unique_ptr<SqliteSettingsFile> self(new SqliteSettingsFile);
+  const int openRc = sqlite3_open_v2(file.c_str(), &self->db_,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  sqlite3* db = self->db_;
+  if (openRc != SQLITE_OK) {
+    // A file that exists but cannot be opened is unreadable to us (permissions, say).
+    error = {isDamage(openRc) || (existed && (openRc & 0xff) == SQLITE_CANTOPEN),
+             "cannot open it: " + describe(db, openRc)};
+    return nullptr;
+  }
+  // Until the file is known to be ours, closing must not fold a journal into it: a file that is
+  // moved aside keeps the bytes it had.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    error = {true, "it cannot be written (read-only)"};
+    return nullptr;
+  }
+  // Opening may wait briefly for another instance of the program that is writing the file.
+  sqlite3_busy_timeout(db, 250);
+
+  int64_t appId = 0, version = 0, objects = 0;
+  if (!queryInt(db, "PRAGMA application_id", appId, error)) return nullptr;
+  if (!queryInt(db, "PRAGMA user_version", version, error)) return nullptr;
+  if (!queryInt(db, "SELECT count(*) FROM sqlite_schema", objects, error)) return nullptr;
+  const bool fresh = appId == 0 && objects == 0;
+  if (!fresh) {
+    if (appId != kApplicationId) {
+      error = {true, "it is another program's database (application id " + std::to_string(appId) + ", " +
+                         std::to_string(objects) + " schema objects), not a settings file"};
+      return nullptr;
+    }
+    if (version != kSchemaVersion) {
+      error = {true, "it has settings format " + std::to_string(version) + ", this program reads format " +
+                         std::to_string(kSchemaVersion)};
+      return nullptr;
+    }
+    std::string check;
+    if (!queryText(db, "PRAGMA quick_check", check, error)) return nullptr;
+    if (check != "ok") {
+      error = {true, "the integrity check failed: " + check};
+      return nullptr;
+    }
+  }
+
+  // WAL: a commit appends to the journal and never rewrites the database in place, so a process
+  // killed at any instant leaves the last committed transaction readable.
+  std::string mode;
+  if (!queryText(db, "PRAGMA journal_mode = WAL", mode, error)) return nullptr;
+  if (mode != "wal") {
+    error = {false, "it cannot use a write-ahead journal here (journal mode stays '" + mode + "')"};
+    return nullptr;
+  }
+  // synchronous = NORMAL: in WAL mode every commit is written to the journal before commit()
+  // returns, so it survives the death of the process at any moment (the durability the game
+  // needs), and the file stays consistent through a power cut, which may only lose the last
+  // frames' changes. FULL would add an fsync to every frame that writes, a stall of milliseconds
+  // on real disks in the middle of play, to protect settings against a power cut.
+  char* message = nullptr;
+  if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, &message) != SQLITE_OK ||
+      (fresh && sqlite3_exec(db, kCreateSchema, nullptr, nullptr, &message) != SQLITE_OK)) {
+    const int rc = sqlite3_errcode(db);
+    error = {isDamage(rc), std::string("cannot set it up: ") + (message ? message : sqlite3_errstr(rc))};
+    sqlite3_free(message);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return nullptr;
+  }
+
+  auto prepare = [&](const char* sql, Statement& into) {
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    into.reset(s);
+    if (rc != SQLITE_OK) error = {true, "its tables are not those of a settings file: " + describe(db, rc)};
+    return rc == SQLITE_OK;
+  };
+  if (!prepare("BEGIN IMMEDIATE", self->begin_) || !prepare("COMMIT", self->commit_) ||
+      !prepare("ROLLBACK", self->rollback_) ||
+      !prepare("INSERT OR REPLACE INTO settings(key, kind, value) VALUES (?1, ?2, ?3)", self->upsert_) ||
+      !prepare("DELETE FROM settings WHERE key = ?1", self->erase_) ||
+      !prepare("DELETE FROM settings", self->eraseAll_))
+    return nullptr;
+
+  Query rows(db, "SELECT key, kind, value FROM settings");
+  if (rows.rc != SQLITE_OK) {
+    error = {true, "its tables are not those of a settings file: " + describe(db, rows.rc)};
+    return nullptr;
+  }
+  while (rows.row()) {
+    const auto* keyText = static_cast<const char*>(sqlite3_column_blob(rows.stmt, 0));
+    const int keyLength = sqlite3_column_bytes(rows.stmt, 0);
+    const std::string key = keyText ? std::string(keyText, static_cast<size_t>(keyLength)) : std::string();
+    const int64_t kind = sqlite3_column_int64(rows.stmt, 1);
+    const int64_t value = sqlite3_column_int64(rows.stmt, 2);
+    SettingsStore::Slot slot;
+    if (kind == kIntKind && value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max()) {
+      slot.kind = SettingsStore::Kind::Int;
+      slot.bits = std::bit_cast<uint32_t>(static_cast<int32_t>(value));
+    } else if (kind == kFloatKind && value >= 0 && value <= std::numeric_limits<uint32_t>::max()) {
+      slot.kind = SettingsStore::Kind::Float;
+      slot.bits = static_cast<uint32_t>(value);
+    } else {
+      // Someone edited the file by hand: keep the row where it is, but do not guess at a value.
+      log.error("settings store: '" + file.string() + "': entry '" + key + "' has kind " + std::to_string(kind) +
+                " and value " + std::to_string(value) + ", which is no int or float setting; it is ignored");
+      continue;
+    }
+    table.insert_or_assign(key, slot);
+  }
+  if (rows.rc != SQLITE_OK) {
+    table.clear();
+    error = {isDamage(rows.rc), "reading its entries failed: " + describe(db, rows.rc)};
+    return nullptr;
+  }
+  // From here on a frame never waits for another process's lock: the commit fails, the changes
+  // stay pending and the next frame tries again.
+  sqlite3_busy_timeout(db, 0);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return self;
+}
+
+bool SqliteSettingsFile::step(sqlite3_stmt* s, std::string& error) {
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_DONE) error = describe(db_, rc);
+  sqlite3_reset(s);
+  return rc == SQLITE_DONE;
+}
+
+bool SqliteSettingsFile::commit(bool clearAll, const SettingsStore::Changes& changes,
+                                std::string& error) {
+  if (!step(begin_.get(), error)) return false;
+  bool ok = !clearAll || step(eraseAll_.get(), error);
+  for (size_t i = 0; ok && i < changes.size(); ++i) {
+    const auto& [key, slot] = changes[i].get();
+    sqlite3_stmt* s = slot.kind == SettingsStore::Kind::Absent ? erase_.get() : upsert_.get();
+    // SQLITE_STATIC: the key lives in the table, which does not change during the commit.
+    sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (slot.kind == SettingsStore::Kind::Int) {
+      sqlite3_bind_int(s, 2, kIntKind);
+      sqlite3_bind_int64(s, 3, std::bit_cast<int32_t>(slot.bits));
+    } else if (slot.kind == SettingsStore::Kind::Float) {
+      sqlite3_bind_int(s, 2, kFloatKind);
+      sqlite3_bind_int64(s, 3, slot.bits);
+    }
+    ok = step(s, error);
+  }
+  ok = ok && step(commit_.get(), error);
+  if (!ok && !sqlite3_get_autocommit(db_)) {
+    std::string ignored;
+    step(rollback_.get(), ignored);
+  }
+  return ok;
+}
+
+}  // namespace engine

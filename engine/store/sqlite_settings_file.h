@@ -1,0 +1,50 @@
+#pragma once
+// The settings store's file: one SQLite database in WAL mode, read once when opened and written
+// one transaction per frame through prepared statements. Private to engine/store.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/store/settings_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteSettingsFile {
+ public:
+  struct OpenError {
+    bool damaged = false;  // the file itself is unusable (moving it aside helps), not the system
+    std::string reason;
+  };
+
+  // Opens or creates the database at `file` and loads its entries into `table`. Entries that
+  // cannot be read as a setting are logged and skipped (they stay in the file).
+  static std::unique_ptr<SqliteSettingsFile> open(const std::filesystem::path& file, SettingsStore::Table& table,
+                                                  Log& log, OpenError& error);
+  ~SqliteSettingsFile();
+  SqliteSettingsFile(const SqliteSettingsFile&) = delete;
+  SqliteSettingsFile& operator=(const SqliteSettingsFile&) = delete;
+
+  // One transaction: erase everything first when `clearAll`, then each changed entry (an Absent
+  // slot is a deletion). All or nothing; on failure `error` says why and the file is unchanged.
+  bool commit(bool clearAll, const SettingsStore::Changes& changes, std::string& error);
+
+ private:
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+  SqliteSettingsFile() = default;
+  bool step(sqlite3_stmt* s, std::string& error);
+  void close();
+
+  sqlite3* db_ = nullptr;
+  Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
+};
+
+}  // namespace engine
