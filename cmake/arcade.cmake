@@ -3,7 +3,9 @@
 add_library(arcade_options INTERFACE)
 target_compile_options(arcade_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  # g++ 12 reports string concatenation falsely under -Wrestrict (its bug 105329).
+  -Wno-restrict)
 if(ARCADE_SANITIZE)
   target_compile_options(arcade_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

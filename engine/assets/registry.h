@@ -1,0 +1,56 @@
+#pragma once
+// The component registry: every component type a scene file may name, with its schema.
+// Modules add their types through one explicit function each (registerPhysics2D(Registry&)).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/assets/schema.h"
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Application;
+
+struct ComponentType {
+  std::string name;
+  std::type_index type;
+  std::function<std::unique_ptr<Component>()> make;
+  SchemaInfo schema;
+};
+
+class Registry {
+ public:
+  // Registers T under name; throws std::logic_error for a name or type registered twice.
+  template <class T>
+  Schema<T> add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>, "only components are registered");
+    auto t = std::make_unique<ComponentType>(ComponentType{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}});
+    ComponentType& ref = insert(std::move(t));
+    return Schema<T>(ref.schema);
+  }
+
+  const ComponentType* find(std::string_view name) const;
+  const ComponentType* find(std::type_index type) const;
+  template <class T>
+  const ComponentType* find() const {
+    return find(std::type_index(typeid(T)));
+  }
+  // Registered names, sorted.
+  std::vector<std::string> names() const;
+
+  // Tells the application the registered names, for its messages.
+  void nameTypesIn(Application& app) const;
+
+ private:
+  ComponentType& insert(std::unique_ptr<ComponentType> t);
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+  std::unordered_map<std::type_index, ComponentType*> byType_;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+// Schema<T>: the fields of a component type (or of a record inside one) as scene files name
+// them, the sibling components it needs, and the methods callback lists may call. Each type
+// describes itself once, in its own file, when its module registers it:
+//
+//   registry.add<Cannon>("Quarrix::Cannon")
+//       .field("_movementSpeed", &Cannon::_movementSpeed)
+//       .field("muzzles", &Cannon::muzzles)
+//       .needs<RigidBody2D>()
+//       .method("Shoot", &Cannon::Shoot);
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/field_codec.h"
+
+namespace engine {
+
+class Component;
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
+  std::function<Json(const void* object, const WriteContext& ctx)> write;
+};
+
+struct MethodInfo {
+  std::string name;
+  // Calls the method on a component of the schema's type; arg is the callback's argument
+  // (null when the method takes none). Throws std::invalid_argument on a wrong argument.
+  std::function<void(Component& target, const Json& arg)> call;
+  bool takesArgument = false;
+};
+
+// What is kept of a schema once the type is registered.
+struct SchemaInfo {
+  std::vector<FieldInfo> fields;
+  std::vector<std::type_index> required;
+  std::vector<MethodInfo> methods;
+
+  const FieldInfo* field(std::string_view name) const {
+    for (auto& f : fields)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
+  const MethodInfo* method(std::string_view name) const {
+    for (auto& m : methods)
+      if (m.name == name) return &m;
+    return nullptr;
+  }
+};
+
+template <class T>
+class Schema {
+ public:
+  explicit Schema(SchemaInfo& info) : info_(info) {}
+
+  template <class M>
+  Schema& field(std::string name, M T::*member) {
+    info_.fields.push_back({std::move(name),
+                            [member](void* o, const Json& j, ReadContext& ctx) { FieldCodec<M>::read(j, static_cast<T*>(o)->*member, ctx); },
+                            [member](const void* o, const WriteContext& w) { return FieldCodec<M>::write(static_cast<const T*>(o)->*member, w); }});
+    return *this;
+  }
+
+  // A field reached through accessors, for values whose change must reach an engine.
+  template <class M>
+  Schema& property(std::string name, M (T::*get)() const, void (T::*set)(M)) {
+    info_.fields.push_back({std::move(name),
+                            [set](void* o, const Json& j, ReadContext& ctx) {
+                              M v{};
+                              FieldCodec<M>::read(j, v, ctx);
+                              (static_cast<T*>(o)->*set)(v);
+                            },
+                            [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); }});
+    return *this;
+  }
+  template <class M>
+  Schema& property(std::string name, const M& (T::*get)() const, void (T::*set)(const M&)) {
+    info_.fields.push_back({std::move(name),
+                            [set](void* o, const Json& j, ReadContext& ctx) {
+                              M v{};
+                              FieldCodec<M>::read(j, v, ctx);
+                              (static_cast<T*>(o)->*set)(v);
+                            },
+                            [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); }});
+    return *this;
+  }
+
+  // A sibling component the scene file must also put on the object.
+  template <class U>
+  Schema& needs() {
+    info_.required.emplace_back(typeid(U));
+    return *this;
+  }
+
+  Schema& method(std::string name, void (T::*fn)()) {
+    info_.methods.push_back({std::move(name), [fn](Component& c, const Json&) { (dynamic_cast<T&>(c).*fn)(); }, false});
+    return *this;
+  }
+  // A method with one argument given in the callback entry (bool, int, float or string).
+  template <class A>
+  Schema& method(std::string name, void (T::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    info_.methods.push_back({std::move(name),
+                             [fn](Component& c, const Json& arg) {
+                               Arg v{};
+                               try {
+                                 v = arg.get<Arg>();
+                               } catch (const Json::exception& e) {
+                                 throw std::invalid_argument(std::string("wrong callback argument: ") + e.what());
+                               }
+                               (dynamic_cast<T&>(c).*fn)(v);
+                             },
+                             true});
+    return *this;
+  }
+
+ private:
+  SchemaInfo& info_;
+};
+
+// Records: plain structs inside components that describe their own fields.
+template <class R>
+concept DescribedRecord = requires(Schema<R>& s) { R::describe(s); };
+
+template <DescribedRecord R>
+struct FieldCodec<R> {
+  static const SchemaInfo& info() {
+    static const SchemaInfo described = [] {
+      SchemaInfo i;
+      Schema<R> s(i);
+      R::describe(s);
+      return i;
+    }();
+    return described;
+  }
+  static void read(const Json& j, R& out, ReadContext& ctx) {
+    if (!j.is_object()) ctx.fail(std::string("expected an object, got ") + detail::jsonKind(j));
+    const SchemaInfo& i = info();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      PathScope at(ctx, it.key());
+      const FieldInfo* f = i.field(it.key());
+      if (!f) ctx.fail("unknown field \"" + it.key() + "\"");
+      f->read(&out, it.value(), ctx);
+    }
+  }
+  static Json write(const R& r, const WriteContext& w) {
+    Json o = Json::object();
+    for (const FieldInfo& f : info().fields) o[f.name] = f.write(&r, w);
+    return o;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// The resource store of templates: every assets/templates/**.json, read on first use,
+// validated once, and copied into scenes.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/read_context.h"
+#include "engine/core/math.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+class Application;
+class Registry;
+class SceneObject;
+struct TemplateRef;
+
+// One stored template: a scene-object tree in JSON, checked against the registry.
+class Template {
+ public:
+  Template(std::string path, Json root) : path_(std::move(path)), root_(std::move(root)) {}
+  const std::string& path() const { return path_; }
+  const Json& root() const { return root_; }
+  // Registered names of the components on the root object.
+  const std::vector<std::string>& rootComponents() const { return rootComponents_; }
+
+ private:
+  friend class TemplateStore;
+  std::string path_;
+  Json root_;
+  std::vector<std::string> rootComponents_;
+};
+
+class TemplateStore : public Service {
+ public:
+  // templatesDir is assets/templates; registry names the component types.
+  TemplateStore(std::filesystem::path templatesDir, const Registry& registry);
+  ~TemplateStore() override;
+
+  const std::filesystem::path& folder() const { return dir_; }
+  // Whether "stones/big_a" names a template file (the path is checked first).
+  bool exists(std::string_view path) const;
+  // Reads and validates on first use; throws SceneFileError naming the template's file.
+  const Template& get(std::string_view path);
+  // Every template whose root object carries a component of the given registered type, in
+  // a stable order (sorted by path).
+  std::vector<const Template*> withRootComponent(std::string_view typeName);
+
+  // A copy in the active scene (under parent when given) at a world position and rotation;
+  // all its components are created before any of them is started. Throws SceneFileError.
+  SceneObject& instantiate(Application& app, const Template& t, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent = nullptr);
+  SceneObject& instantiate(Application& app, const TemplateRef& ref, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent = nullptr);
+
+ private:
+  std::filesystem::path dir_;
+  const Registry& registry_;
+  std::map<std::string, std::unique_ptr<Template>, std::less<>> loaded_;
+};
+
+}  // namespace engine
