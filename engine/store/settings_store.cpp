@@ -1,5 +1,7 @@
 #include "engine/store/settings_store.h"
 
+#include <algorithm>
+#include <cstring>
 #include <bit>
 #include <system_error>
 
@@ -155,6 +157,27 @@ void SettingsStore::settle() {
     if (const auto it = table_.find(std::string_view(entry.first)); it != table_.end()) table_.erase(it);
   }
   dirty_.clear();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<SettingsStore::Entry> SettingsStore::entries() const {
+  std::vector<Entry> out;
+  for (const auto& [key, slot] : table_) {
+    if (slot.kind == Kind::Absent) continue;
+    Entry e;
+    e.key = key;
+    e.isFloat = slot.kind == Kind::Float;
+    if (e.isFloat)
+      std::memcpy(&e.floatValue, &slot.bits, sizeof(float));
+    else
+      e.intValue = static_cast<int>(slot.bits);
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return out;
 }
 
 }  // namespace engine

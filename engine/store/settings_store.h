@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/system.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ class SqliteSettingsFile;
 // - Disk trouble never stops the game: a failing commit is logged once and retried by the next
 //   one; a damaged file is moved aside and the store starts empty.
 // Main thread only.
-class SettingsStore {
+class SettingsStore : public System {
  public:
   // A store without a file, for tests and for runs that must not touch the disk.
   static std::unique_ptr<SettingsStore> inMemory(Log& log);
@@ -54,6 +55,17 @@ class SettingsStore {
   // Writes the changes made since the last successful commit in one transaction. Cheap when
   // nothing changed. On failure the changes stay pending for the next call.
   void commit();
+  // As an application service: the frame's changes are committed when the frame ends.
+  void onFrameEnd(Application&) override { commit(); }
+
+  // Every stored value, sorted by key (reports and tools; allocates).
+  struct Entry {
+    std::string key;
+    bool isFloat = false;
+    int intValue = 0;
+    float floatValue = 0.f;
+  };
+  std::vector<Entry> entries() const;
 
   // The file the store persists to; empty when it runs in memory.
   const std::filesystem::path& path() const { return path_; }

@@ -1,0 +1,29 @@
+#pragma once
+// The tween service as part of the application's frame: advances every tween at the frame's
+// tweens stage with the frame's scaled and unscaled time.
+
+#include "engine/core/application.h"
+#include "engine/core/system.h"
+#include "engine/tween/tweens.h"
+
+namespace engine::tween {
+
+class TweenSystem : public System {
+ public:
+  explicit TweenSystem(const Settings& settings = {}) : tweens_(settings) {}
+  Tweens& tweens() { return tweens_; }
+  void onTweens(Application& app) override { tweens_.update(app.time().deltaTime(), app.time().unscaledDeltaTime()); }
+
+ private:
+  Tweens tweens_;
+};
+
+// Adds the tween service to the application; returns the tweens.
+inline Tweens& installTweens(Application& app, const Settings& settings = {}) {
+  return app.emplace<TweenSystem>(settings).tweens();
+}
+
+// The application's tweens; throws when the service was not installed.
+inline Tweens& tweensOf(Application& app) { return app.get<TweenSystem>().tweens(); }
+
+}  // namespace engine::tween
