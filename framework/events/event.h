@@ -1,0 +1,104 @@
+#pragma once
+// Named events of the stone shooter. An event keeps its handlers in subscription order and
+// calls them newest first, walking the live list by index: a handler subscribed during a call
+// first runs at the next call; a handler removed during a call that has not run yet does not
+// run; every other handler runs exactly once, whichever handlers a call removes (the walk's
+// index follows removals below it, also across nested calls of the same event). Call
+// allocates nothing. A failing handler ends the call at once (the exception goes to the
+// raiser).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/events/handler.h"
+
+namespace engine {
+class Log;
+}
+
+namespace Orlix {
+
+class IEvent {
+ public:
+  const std::string& name() const { return name_; }
+  virtual ~IEvent() = default;
+
+  // Where duplicate subscriptions are reported; set by the start-up (stderr until then).
+  static void SetLog(engine::Log* log);
+
+ protected:
+  explicit IEvent(std::string name) : name_(std::move(name)) {}
+  // Logs "Event duplicate subscription detected: <name>" as an error and goes on.
+  void ThrowSubscribeException() const;
+
+ private:
+  std::string name_;
+};
+
+template <class... Args>
+class Event : public IEvent {
+ public:
+  using HandlerType = Handler<Args...>;
+
+  explicit Event(std::string name) : IEvent(std::move(name)) { subscribers_.reserve(8); }
+
+  // Subscribes (a duplicate is reported, then added anyway) and returns this event.
+  Event& operator+(const HandlerType& h) {
+    DoubleSubscriptionCheck(h);
+    subscribers_.push_back(h);
+    return *this;
+  }
+  Event& operator+=(const HandlerType& h) { return *this + h; }
+  // Removes the first equal handler, if any, and returns this event.
+  Event& operator-(const HandlerType& h) {
+    for (size_t k = 0; k < subscribers_.size(); ++k)
+      if (subscribers_[k] == h) {
+        subscribers_.erase(subscribers_.begin() + static_cast<std::ptrdiff_t>(k));
+        // Entries above k moved down one: walks past k follow them.
+        for (Walk* w = walks_; w; w = w->outer)
+          if (k < w->index) --w->index;
+        break;
+      }
+    return *this;
+  }
+  Event& operator-=(const HandlerType& h) { return *this - h; }
+
+  void Call(Args... args) {
+    Walk walk{subscribers_.size(), walks_};
+    walks_ = &walk;
+    struct Unlink {
+      Event& e;
+      Walk& w;
+      ~Unlink() { e.walks_ = w.outer; }
+    } unlink{*this, walk};
+    // walk.index is one past the handler to run next.
+    while (walk.index > 0) {
+      --walk.index;
+      if (walk.index >= subscribers_.size()) continue;
+      const HandlerType h = subscribers_[walk.index];  // the call may change the list
+      h(static_cast<Args>(args)...);
+    }
+  }
+
+  const std::vector<HandlerType>& subscribers() const { return subscribers_; }
+
+ private:
+  void DoubleSubscriptionCheck(const HandlerType& h) const {
+    for (const HandlerType& s : subscribers_)
+      if (s == h) {
+        ThrowSubscribeException();
+        return;
+      }
+  }
+
+  struct Walk {
+    size_t index;
+    Walk* outer;
+  };
+  std::vector<HandlerType> subscribers_;
+  Walk* walks_ = nullptr;  // the calls in progress, innermost first
+};
+
+}  // namespace Orlix

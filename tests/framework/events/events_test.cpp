@@ -1,0 +1,185 @@
+#include "framework/events/events.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+
+using namespace Orlix;
+
+namespace {
+
+struct Listener {
+  std::vector<std::string>* out;
+  std::string tag;
+  explicit Listener(std::vector<std::string>* o = nullptr, std::string t = {}) : out(o), tag(std::move(t)) {}
+  virtual ~Listener() = default;
+  virtual void OnEvent() { out->push_back(tag); }
+  void OnOther() { out->push_back(tag + "-other"); }
+  void OnDamage(float d) { out->push_back(tag + ":" + std::to_string(static_cast<int>(d))); }
+};
+struct Derived : Listener {
+  void OnEvent() override { out->push_back(tag + "-derived"); }
+};
+
+struct EventBus : ::testing::Test {
+  engine::Log log;
+  engine::LogCapture capture{log};
+  std::vector<std::string> calls;
+  EventBus() {
+    log.setConsole(false);
+    IEvent::SetLog(&log);
+  }
+  ~EventBus() override { IEvent::SetLog(nullptr); }
+};
+
+TEST_F(EventBus, RegistryEntriesAreNamedAfterTheirFieldsInOrder) {
+  auto all = Events::All();
+  ASSERT_EQ(all.size(), 18u);
+  EXPECT_EQ(all[0]->name(), "ApplicationPaused");
+  EXPECT_EQ(all[2]->name(), "SceneLoaded");
+  EXPECT_EQ(all[13]->name(), "BulletHitStone");
+  EXPECT_EQ(all[17]->name(), "UpgradeFailed");
+  EXPECT_EQ(&Events::SceneLoaded, all[2]);
+}
+
+TEST_F(EventBus, NewestSubscriberRunsFirstAndEqualHandlersMatch) {
+  Event<> e("GameStarted");
+  e.Call();  // nobody: nothing happens
+  Listener a{&calls, "A"}, b{&calls, "B"}, c{&calls, "C"};
+  e += Event<>::HandlerType(&a, &Listener::OnEvent);
+  e = e + Event<>::HandlerType(&b, &Listener::OnEvent);
+  e += Event<>::HandlerType(&c, &Listener::OnEvent);
+  e.Call();
+  EXPECT_EQ(calls, (std::vector<std::string>{"C", "B", "A"}));
+  // A fresh handler of the same target and method unsubscribes; another method does not.
+  e -= Event<>::HandlerType(&b, &Listener::OnOther);
+  e -= Event<>::HandlerType(&b, &Listener::OnEvent);
+  calls.clear();
+  e.Call();
+  EXPECT_EQ(calls, (std::vector<std::string>{"C", "A"}));
+  EXPECT_TRUE(capture.errors().empty());
+}
+
+TEST_F(EventBus, DuplicateSubscriptionIsLoggedAndRunsTwice) {
+  Event<> e("GameStarted");
+  Listener a{&calls, "A"};
+  e += Event<>::HandlerType(&a, &Listener::OnEvent);
+  e += Event<>::HandlerType(&a, &Listener::OnEvent);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "Event duplicate subscription detected: GameStarted");
+  e.Call();
+  EXPECT_EQ(calls.size(), 2u);
+  e -= Event<>::HandlerType(&a, &Listener::OnEvent);
+  calls.clear();
+  e.Call();
+  EXPECT_EQ(calls.size(), 1u);
+  Listener never{&calls, "N"};
+  e -= Event<>::HandlerType(&never, &Listener::OnEvent);  // absent: nothing, no log
+  EXPECT_EQ(capture.errors().size(), 1u);
+}
+
+TEST_F(EventBus, HandlerBoundThroughTheBaseReachesTheOverride) {
+  Event<> e("X");
+  Derived d;
+  d.out = &calls;
+  d.tag = "D";
+  e += Event<>::HandlerType(static_cast<Listener*>(&d), &Listener::OnEvent);
+  e.Call();
+  EXPECT_EQ(calls, (std::vector<std::string>{"D-derived"}));
+}
+
+struct Mutator {
+  Event<>* e;
+  std::vector<std::string>* out;
+  std::string tag;
+  Mutator* extra = nullptr;
+  void SelfRemove() {
+    out->push_back(tag);
+    *e -= Event<>::HandlerType(this, &Mutator::SelfRemove);
+  }
+  void AddLate() {
+    out->push_back(tag);
+    if (extra) *e += Event<>::HandlerType(extra, &Mutator::Plain);
+    extra = nullptr;
+  }
+  void RemoveTwoBelow() {
+    out->push_back(tag);
+    // Removes the two oldest handlers: the index of the walk is now past the list's end.
+    if (e->subscribers().size() >= 3) {
+      auto first = e->subscribers()[0];
+      auto second = e->subscribers()[1];
+      *e -= first;
+      *e -= second;
+    }
+  }
+  void Plain() { out->push_back(tag); }
+};
+
+TEST_F(EventBus, ChangesDuringACallFollowTheWalkRule) {
+  Event<> e("E");
+  // rows: (setup, expected first call, expected second call)
+  {
+    Mutator a{&e, &calls, "A"}, self{&e, &calls, "S"};
+    e += Event<>::HandlerType(&a, &Mutator::Plain);
+    e += Event<>::HandlerType(&self, &Mutator::SelfRemove);
+    e.Call();
+    EXPECT_EQ(calls, (std::vector<std::string>{"S", "A"})) << "self-removal keeps earlier handlers";
+    calls.clear();
+    e.Call();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
+    e -= Event<>::HandlerType(&a, &Mutator::Plain);
+  }
+  {
+    calls.clear();
+    Mutator late{&e, &calls, "L"}, adder{&e, &calls, "Add", &late};
+    e += Event<>::HandlerType(&adder, &Mutator::AddLate);
+    e.Call();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Add"})) << "a handler added during a call waits";
+    calls.clear();
+    e.Call();
+    EXPECT_EQ(calls, (std::vector<std::string>{"L", "Add"}));
+    e -= Event<>::HandlerType(&adder, &Mutator::AddLate);
+    e -= Event<>::HandlerType(&late, &Mutator::Plain);
+  }
+  {
+    calls.clear();
+    Mutator x{&e, &calls, "X"}, y{&e, &calls, "Y"}, r{&e, &calls, "R"};
+    e += Event<>::HandlerType(&x, &Mutator::Plain);
+    e += Event<>::HandlerType(&y, &Mutator::Plain);
+    e += Event<>::HandlerType(&r, &Mutator::RemoveTwoBelow);
+    e.Call();  // the walk index passes the end and is skipped, never read
+    EXPECT_EQ(calls, (std::vector<std::string>{"R"}));
+  }
+}
+
+TEST_F(EventBus, PayloadReachesEveryHandler) {
+  Event<float> e("BulletHitStone");
+  Listener a{&calls, "A"}, b{&calls, "B"};
+  e += Event<float>::HandlerType(&a, &Listener::OnDamage);
+  e += Event<float>::HandlerType(&b, &Listener::OnDamage);
+  e.Call(12.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"B:12", "A:12"}));
+}
+
+void StaticHandler() {}
+TEST_F(EventBus, StaticHandlersCompareByFunction) {
+  Event<> e("E");
+  e += Event<>::HandlerType(&StaticHandler);
+  e -= Event<>::HandlerType(&StaticHandler);
+  EXPECT_TRUE(e.subscribers().empty());
+}
+
+TEST_F(EventBus, AFailingHandlerStopsTheCall) {
+  struct Thrower {
+    void Boom() { throw std::runtime_error("boom"); }
+  } t;
+  Event<> e("E");
+  Listener a{&calls, "A"};
+  e += Event<>::HandlerType(&a, &Listener::OnEvent);
+  e += Event<>::HandlerType(&t, &Thrower::Boom);
+  EXPECT_THROW(e.Call(), std::runtime_error);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(e.subscribers().size(), 2u);
+}
+
+}  // namespace
