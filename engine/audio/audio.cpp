@@ -1,0 +1,95 @@
+#include "engine/audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/application.h"
+
+namespace engine {
+
+namespace {
+constexpr double kEndTolerance = 1e-6;  // float frame times summed over a clip's length
+}
+
+Audio::Audio(std::unique_ptr<AudioOutput> output, AudioLibrary& library) : output_(std::move(output)), library_(library) {
+  if (!output_) throw std::invalid_argument("the Audio service needs an output");
+}
+
+Audio::~Audio() = default;
+
+void Audio::setVolume(float volume) {
+  if (std::isnan(volume)) return;
+  volume_ = std::clamp(volume, 0.f, 1.f);
+  output_->setMasterVolume(volume_);
+}
+
+void Audio::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  output_->setPaused(paused);
+}
+
+VoiceId Audio::start(SourceId source, const AudioClipDesc& clip, float volume, float pitch, bool loop) {
+  return begin(source, clip, volume, 1.f, pitch, loop, false);
+}
+
+VoiceId Audio::startOneShot(SourceId source, const AudioClipDesc& clip, float sourceVolume, float scale, float pitch) {
+  return begin(source, clip, sourceVolume, scale, pitch, false, true);
+}
+
+VoiceId Audio::begin(SourceId source, const AudioClipDesc& clip, float sourceVolume, float scale, float pitch, bool loop, bool oneShot) {
+  if (!(pitch > 0.f)) throw std::invalid_argument("a voice's pitch must be above 0");
+  Voice v{++lastVoice_, source, static_cast<double>(clip.duration) / pitch, loop, scale};
+  voices_.push_back(v);
+  output_->startVoice({v.id, source, &clip, sourceVolume * scale, pitch, loop, oneShot});
+  return v.id;
+}
+
+void Audio::stop(VoiceId voice, StopReason reason) {
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
+  if (it == voices_.end()) return;
+  voices_.erase(it);
+  output_->stopVoice(voice, reason);
+}
+
+void Audio::stopSource(SourceId source, StopReason reason) {
+  // Collected first: the output is told after the list is settled.
+  std::vector<VoiceId> ids;
+  for (const Voice& v : voices_)
+    if (v.source == source) ids.push_back(v.id);
+  for (VoiceId id : ids) stop(id, reason);
+}
+
+bool Audio::isPlaying(VoiceId voice) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
+}
+
+bool Audio::isSourcePlaying(SourceId source) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == source; });
+}
+
+void Audio::setSourceVolume(SourceId source, float volume) {
+  for (const Voice& v : voices_)
+    if (v.source == source) output_->setVoiceVolume(v.id, volume * v.scale);
+}
+
+void Audio::onInput(Application& app) {
+  if (paused_) return;
+  const double dt = app.time().unscaledDeltaTime();
+  std::vector<VoiceId> ended;
+  for (Voice& v : voices_) {
+    if (v.loop) continue;
+    v.remaining -= dt;
+    if (v.remaining <= kEndTolerance) ended.push_back(v.id);
+  }
+  for (VoiceId id : ended) stop(id, StopReason::Ended);
+}
+
+Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output) {
+  AudioLibrary* library = app.find<AudioLibrary>();
+  if (!library) library = &app.emplace<AudioLibrary>();
+  return app.emplace<Audio>(std::move(output), *library);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/audio/recording_audio_output.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RecordingAudioOutput::Entry RecordingAudioOutput::entry(Kind kind) const {
+  Entry e;
+  e.kind = kind;
+  e.frame = time_.frameCount();
+  e.time = time_.timePrecise();
+  return e;
+}
+
+void RecordingAudioOutput::startVoice(const VoiceStart& s) {
+  Entry e = entry(Kind::Start);
+  e.voice = s.voice;
+  e.source = s.source;
+  e.clip = s.clip->name;
+  e.volume = s.volume;
+  e.pitch = s.pitch;
+  e.loop = s.loop;
+  e.oneShot = s.oneShot;
+  entries_.push_back(e);
+  active_.push_back({s.voice, s.source, s.clip->name, s.volume});
+}
+
+void RecordingAudioOutput::stopVoice(VoiceId voice, StopReason reason) {
+  Entry e = entry(Kind::Stop);
+  e.voice = voice;
+  e.reason = reason;
+  auto it = std::find_if(active_.begin(), active_.end(), [&](const Voice& v) { return v.voice == voice; });
+  if (it != active_.end()) {
+    e.source = it->source;
+    e.clip = it->clip;
+    active_.erase(it);
+  }
+  entries_.push_back(e);
+}
+
+void RecordingAudioOutput::setVoiceVolume(VoiceId voice, float volume) {
+  Entry e = entry(Kind::VoiceVolume);
+  e.voice = voice;
+  e.volume = volume;
+  for (Voice& v : active_)
+    if (v.voice == voice) {
+      v.volume = volume;
+      e.source = v.source;
+      e.clip = v.clip;
+    }
+  entries_.push_back(e);
+}
+
+void RecordingAudioOutput::setMasterVolume(float volume) {
+  Entry e = entry(Kind::MasterVolume);
+  e.volume = volume;
+  master_ = volume;
+  entries_.push_back(e);
+}
+
+void RecordingAudioOutput::setPaused(bool paused) {
+  entries_.push_back(entry(paused ? Kind::Pause : Kind::Resume));
+  paused_ = paused;
+}
+
+std::vector<RecordingAudioOutput::Entry> RecordingAudioOutput::select(Kind kind, std::string_view clip) const {
+  std::vector<Entry> out;
+  for (const Entry& e : entries_)
+    if (e.kind == kind && (clip.empty() || e.clip == clip)) out.push_back(e);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// An AudioOutput that plays nothing and keeps a journal of every request with the frame and
+// game time it came in, for tests and headless runs. It also tracks which voices would be
+// sounding, so tests can ask what is heard now.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_output.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class RecordingAudioOutput : public AudioOutput {
+ public:
+  enum class Kind { Start, Stop, VoiceVolume, MasterVolume, Pause, Resume };
+  struct Entry {
+    Kind kind = Kind::Start;
+    uint64_t frame = 0;
+    double time = 0;  // the application's scaled time of that frame
+    VoiceId voice = 0;
+    SourceId source = 0;
+    std::string clip;
+    float volume = 0.f;  // Start and VoiceVolume: the voice's; MasterVolume: the global one
+    float pitch = 1.f;
+    bool loop = false;
+    bool oneShot = false;
+    StopReason reason = StopReason::Stopped;
+  };
+  struct Voice {
+    VoiceId voice;
+    SourceId source;
+    std::string clip;
+    float volume;
+  };
+
+  // `time` is the application's clock (it outlives the Audio service that owns this output).
+  explicit RecordingAudioOutput(const Time& time) : time_(time) {}
+
+  void startVoice(const VoiceStart& start) override;
+  void stopVoice(VoiceId voice, StopReason reason) override;
+  void setVoiceVolume(VoiceId voice, float volume) override;
+  void setMasterVolume(float volume) override;
+  void setPaused(bool paused) override;
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  void clear() { entries_.clear(); }
+  // Entries of one kind, optionally only those of one clip.
+  std::vector<Entry> starts(std::string_view clip = {}) const { return select(Kind::Start, clip); }
+  std::vector<Entry> stops(std::string_view clip = {}) const { return select(Kind::Stop, clip); }
+
+  // Voices started and not stopped, paused or not.
+  const std::vector<Voice>& activeVoices() const { return active_; }
+  // Voices a listener would hear now: active and not paused.
+  std::vector<Voice> audibleVoices() const { return paused_ ? std::vector<Voice>{} : active_; }
+  bool paused() const { return paused_; }
+  float masterVolume() const { return master_; }
+
+ private:
+  Entry entry(Kind kind) const;
+  std::vector<Entry> select(Kind kind, std::string_view clip) const;
+
+  const Time& time_;
+  std::vector<Entry> entries_;
+  std::vector<Voice> active_;
+  bool paused_ = false;
+  float master_ = 1.f;
+};
+
+}  // namespace engine

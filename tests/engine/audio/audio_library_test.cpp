@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/scene_file_error.h"
+#include "engine/audio/audio_library.h"
+
+using namespace engine;
+
+namespace {
+
+struct TempAssets {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("audio_lib_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TempAssets() { std::filesystem::create_directories(dir / "audio"); }
+  ~TempAssets() { std::filesystem::remove_all(dir); }
+  std::filesystem::path write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+  // A mono 16-bit PCM WAV of `samples` samples at `rate`, with an extra chunk before the data.
+  void writeWav(const std::string& name, int rate, int samples) const {
+    std::ofstream f(dir / name, std::ios::binary);
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    auto u16 = [&](uint16_t v) { f.put(static_cast<char>(v & 0xFF)); f.put(static_cast<char>(v >> 8)); };
+    const uint32_t data = static_cast<uint32_t>(samples) * 2;
+    f << "RIFF";
+    u32(4 + 24 + 12 + 8 + data);
+    f << "WAVE" << "fmt ";
+    u32(16); u16(1); u16(1); u32(static_cast<uint32_t>(rate)); u32(static_cast<uint32_t>(rate) * 2); u16(2); u16(16);
+    f << "LIST"; u32(4); f << "INFO";
+    f << "data"; u32(data);
+    for (int i = 0; i < samples; ++i) u16(0);
+  }
+};
+
+TEST(AudioLibrary, ReadsEveryClipKindFromTheAssetFile) {
+  TempAssets assets;
+  assets.writeWav("audio/shot.wav", 22050, 11025);
+  assets.write("audio/theme.ogg", "not decoded here");
+  const auto file = assets.write("audio.json", R"({"clips": {
+    "shot":  {"type": "file", "file": "audio/shot.wav"},
+    "music": {"type": "file", "file": "audio/theme.ogg", "duration": 42.5},
+    "beep":  {"type": "tone", "frequency": 880, "endFrequency": 440, "duration": 0.2, "waveform": "square",
+              "volume": 0.8, "envelope": {"attack": 0.01, "decay": 0.05, "sustain": 0.6, "release": 0.1}},
+    "crash": {"type": "noise", "colour": "brown", "seed": 7, "duration": 0.4}}})");
+  AudioLibrary lib;
+  lib.loadFile(file);
+  ASSERT_EQ(lib.size(), 4u);
+  EXPECT_FLOAT_EQ(lib.get("shot").duration, 0.5f);
+  EXPECT_EQ(lib.get("shot").kind, ClipKind::File);
+  EXPECT_FLOAT_EQ(lib.get("music").duration, 42.5f);
+  const AudioClipDesc& beep = lib.get("beep");
+  EXPECT_EQ(beep.waveform, Waveform::Square);
+  EXPECT_FLOAT_EQ(beep.endFrequency, 440.f);
+  EXPECT_FLOAT_EQ(beep.envelope.sustain, 0.6f);
+  EXPECT_EQ(lib.get("crash").colour, NoiseColour::Brown);
+  EXPECT_EQ(lib.get("crash").seed, 7u);
+  EXPECT_THROW(lib.get("Shot"), std::out_of_range);
+}
+
+TEST(AudioLibrary, RefusesBadClipsWithThePathAndAddsNothing) {
+  struct Case {
+    const char* clips;
+    const char* where;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"a": {"type": "tone", "duration": 1}})", "/clips/a/frequency", "missing"},
+      {R"({"a": {"type": "tone", "frequency": 440, "duration": 0}})", "/clips/a/duration", "above 0"},
+      {R"({"a": {"type": "tone", "frequency": 440, "duration": 1, "volume": 2}})", "/clips/a/volume", "0..1"},
+      {R"({"a": {"type": "tone", "frequency": 440, "duration": 1, "waveform": "pulse"}})", "/clips/a/waveform", "pulse"},
+      {R"({"a": {"type": "noise", "duration": 1, "frequency": 3}})", "/clips/a/frequency", "unknown field"},
+      {R"({"a": {"type": "noise", "duration": 1, "envelope": {"sustain": -1}}})", "/clips/a/envelope/sustain", "0..1"},
+      {R"({"a": {"type": "chirp"}})", "/clips/a/type", "chirp"},
+      {R"({"a": {"type": "file", "file": "../secret.wav", "duration": 1}})", "/clips/a/file", "leaves the assets folder"},
+      {R"({"a": {"type": "file", "file": "audio/none.wav", "duration": 1}})", "/clips/a/file", "no such file"},
+      {R"({"a": {"type": "file", "file": "audio/x.ogg"}})", "/clips/a/duration", "needed"},
+  };
+  TempAssets assets;
+  assets.write("audio/x.ogg", "x");
+  for (const Case& c : cases) {
+    AudioLibrary lib;
+    Json clips = Json::parse(c.clips);
+    clips["ok"] = Json::parse(R"({"type": "tone", "frequency": 1, "duration": 1})");
+    try {
+      lib.loadJson(Json{{"clips", clips}}, "assets/audio.json", assets.dir);
+      ADD_FAILURE() << "accepted " << c.clips;
+    } catch (const SceneFileError& e) {
+      EXPECT_EQ(e.file(), "assets/audio.json");
+      EXPECT_EQ(e.where(), c.where) << c.clips;
+      EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lib.size(), 0u) << "nothing is added from a refused file";
+  }
+}
+
+TEST(AudioLibrary, RefusesSyntaxErrorsAndDuplicateNames) {
+  TempAssets assets;
+  AudioLibrary lib;
+  EXPECT_THROW(lib.loadFile(assets.write("broken.json", R"({"clips": {)")), SceneFileError);
+  lib.loadJson(Json::parse(R"({"clips": {"a": {"type": "tone", "frequency": 1, "duration": 1}}})"), "one.json", assets.dir);
+  EXPECT_THROW(lib.loadJson(Json::parse(R"({"clips": {"a": {"type": "noise", "duration": 1}}})"), "two.json", assets.dir), SceneFileError);
+  AudioClipDesc again;
+  again.name = "a";
+  again.duration = 1;
+  EXPECT_THROW(lib.add(again), std::invalid_argument);
+  EXPECT_EQ(lib.size(), 1u);
+}
+
+}  // namespace
