@@ -31,6 +31,9 @@ class ReadContext {
   virtual void pop() = 0;
   // Runs after the whole file is read (references); messages keep the current path.
   virtual void defer(std::function<void(ReadContext&)> resolve) = 0;
+  // How many resolutions are waiting; a reader that copies a value after reading it compares
+  // this before and after to learn whether the value still has references to resolve.
+  virtual size_t deferredCount() const = 0;
   // An object of the file being read by its path from a root ("Canvas/Menu/InfoPanel").
   virtual SceneObject* resolveObject(std::string_view path) = 0;
   virtual const Registry& registry() const = 0;

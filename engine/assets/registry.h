@@ -22,6 +22,9 @@ struct ComponentType {
   std::type_index type;
   std::function<std::unique_ptr<Component>()> make;
   SchemaInfo schema;
+  // The component as the T* its schema's fields are read through (the Component base need
+  // not sit at the start of a T).
+  void* (*self)(Component&) = nullptr;
 };
 
 class Registry {
@@ -31,6 +34,7 @@ class Registry {
   Schema<T> add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
     auto t = std::make_unique<ComponentType>(ComponentType{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}});
+    t->self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
     ComponentType& ref = insert(std::move(t));
     return Schema<T>(ref.schema);
   }

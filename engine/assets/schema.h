@@ -10,6 +10,7 @@
 //       .method("Shoot", &Cannon::Shoot);
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -39,6 +40,8 @@ struct MethodInfo {
 struct SchemaInfo {
   std::vector<FieldInfo> fields;
   std::vector<std::type_index> required;
+  // Parallel to required: whether a sibling counts as that type (derived types do).
+  std::vector<std::function<bool(const Component&)>> requiredBy;
   std::vector<MethodInfo> methods;
 
   const FieldInfo* field(std::string_view name) const {
@@ -70,22 +73,14 @@ class Schema {
   template <class M>
   Schema& property(std::string name, M (T::*get)() const, void (T::*set)(M)) {
     info_.fields.push_back({std::move(name),
-                            [set](void* o, const Json& j, ReadContext& ctx) {
-                              M v{};
-                              FieldCodec<M>::read(j, v, ctx);
-                              (static_cast<T*>(o)->*set)(v);
-                            },
+                            [set](void* o, const Json& j, ReadContext& ctx) { readProperty<M>(static_cast<T*>(o), set, j, ctx); },
                             [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); }});
     return *this;
   }
   template <class M>
   Schema& property(std::string name, const M& (T::*get)() const, void (T::*set)(const M&)) {
     info_.fields.push_back({std::move(name),
-                            [set](void* o, const Json& j, ReadContext& ctx) {
-                              M v{};
-                              FieldCodec<M>::read(j, v, ctx);
-                              (static_cast<T*>(o)->*set)(v);
-                            },
+                            [set](void* o, const Json& j, ReadContext& ctx) { readProperty<M>(static_cast<T*>(o), set, j, ctx); },
                             [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); }});
     return *this;
   }
@@ -94,6 +89,7 @@ class Schema {
   template <class U>
   Schema& needs() {
     info_.required.emplace_back(typeid(U));
+    info_.requiredBy.emplace_back([](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; });
     return *this;
   }
 
@@ -120,6 +116,21 @@ class Schema {
   }
 
  private:
+  // The value is read into a temporary and handed to the setter. When it holds references
+  // that resolve only after the whole file is read, the temporary is kept until then and the
+  // setter called once they are resolved (a local would be gone by that time).
+  template <class M, class Set>
+  static void readProperty(T* self, Set set, const Json& j, ReadContext& ctx) {
+    auto v = std::make_shared<M>();
+    const size_t before = ctx.deferredCount();
+    FieldCodec<M>::read(j, *v, ctx);
+    if (ctx.deferredCount() == before) {
+      (self->*set)(*v);
+      return;
+    }
+    ctx.defer([self, set, v](ReadContext&) { (self->*set)(*v); });
+  }
+
   SchemaInfo& info_;
 };
 

@@ -8,6 +8,8 @@ std::string templatePathProblem(const std::string& path) {
   if (path.empty()) return "the template path is empty";
   if (path.front() == '/' || path.find(':') != std::string::npos) return "template paths are relative to assets/templates";
   if (path.find('\\') != std::string::npos) return "template paths use '/'";
+  for (unsigned char c : path)
+    if (c < 0x20 || c == 0x7f) return "control character in template path";
   size_t start = 0;
   while (start <= path.size()) {
     const size_t slash = path.find('/', start);

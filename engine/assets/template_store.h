@@ -19,6 +19,7 @@ class Application;
 class Registry;
 class SceneObject;
 struct TemplateRef;
+struct JsonKeyOrder;
 
 // One stored template: a scene-object tree in JSON, checked against the registry.
 class Template {
@@ -28,12 +29,18 @@ class Template {
   const Json& root() const { return root_; }
   // Registered names of the components on the root object.
   const std::vector<std::string>& rootComponents() const { return rootComponents_; }
+  // The file's key order, so copies apply fields as the file lists them (may be null).
+  const JsonKeyOrder* keyOrder() const { return order_.get(); }
+  // The template's file, for messages.
+  const std::string& file() const { return file_; }
 
  private:
   friend class TemplateStore;
   std::string path_;
   Json root_;
   std::vector<std::string> rootComponents_;
+  std::shared_ptr<const JsonKeyOrder> order_;
+  std::string file_;
 };
 
 class TemplateStore : public Service {
@@ -59,9 +66,16 @@ class TemplateStore : public Service {
                            SceneObject* parent = nullptr);
 
  private:
+  std::filesystem::path fileOf(std::string_view path) const;
+
   std::filesystem::path dir_;
   const Registry& registry_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> loaded_;
+  // Templates being read right now, outermost first: a template met again inside itself.
+  std::vector<std::string> reading_;
+  // Templates are checked by building a copy in a scene of this private application, which
+  // never makes anything live.
+  std::unique_ptr<Application> scratch_;
 };
 
 }  // namespace engine
