@@ -1,0 +1,29 @@
+#pragma once
+// The Device service: the phone's features the games call on, for now vibration.
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/system.h"
+#include "engine/device/vibration_output.h"
+
+namespace engine {
+
+class Application;
+
+class Device : public Service {
+ public:
+  explicit Device(std::unique_ptr<VibrationOutput> vibration) : vibration_(std::move(vibration)) {
+    if (!vibration_) throw std::invalid_argument("the Device service needs a vibration output");
+  }
+  void vibrate() { vibration_->vibrate(); }
+  VibrationOutput& vibration() { return *vibration_; }
+
+ private:
+  std::unique_ptr<VibrationOutput> vibration_;
+};
+
+// Adds the Device service; returns it.
+Device& installDevice(Application& app, std::unique_ptr<VibrationOutput> vibration);
+
+}  // namespace engine
