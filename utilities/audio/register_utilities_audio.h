@@ -1,0 +1,10 @@
+#pragma once
+// Scene-file names and fields of the sound table and the sound switches.
+//   AudioManager: sounds [{name, clip, volume, pitch, loop}]; methods Playsound, Stopsound
+//   MuteManager: isMuted; method mutePressed
+
+namespace engine {
+class Registry;
+}
+
+void registerUtilitiesAudio(engine::Registry& registry);
