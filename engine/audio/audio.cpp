@@ -92,4 +92,17 @@ Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output) {
   return app.emplace<Audio>(std::move(output), *library);
 }
 
+Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output, const std::filesystem::path& assetsDir) {
+  const std::filesystem::path file = assetsDir / "audio.json";
+  AudioLibrary loaded;
+  if (std::filesystem::exists(file)) loaded.loadFile(file);
+  AudioLibrary* library = app.find<AudioLibrary>();
+  if (!library) {
+    library = &app.emplace<AudioLibrary>(std::move(loaded));
+  } else {
+    for (const std::string& name : loaded.names()) library->add(loaded.get(name));
+  }
+  return app.emplace<Audio>(std::move(output), *library);
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 // the output hears of it as StopReason::Ended. Voices started during a frame begin ageing in
 // the next one.
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -74,5 +75,8 @@ class Audio : public System {
 
 // Adds the clip library (unless one is there) and the Audio service; returns the service.
 Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output);
+// The same, then loads <assetsDir>/audio.json into the library when that file exists (a
+// damaged one throws SceneFileError before anything is installed).
+Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output, const std::filesystem::path& assetsDir);
 
 }  // namespace engine

@@ -111,3 +111,24 @@ TEST(AudioLibrary, RefusesSyntaxErrorsAndDuplicateNames) {
 }
 
 }  // namespace
+
+#include "engine/audio/audio.h"
+#include "engine/audio/recording_audio_output.h"
+#include "engine/core/application.h"
+
+namespace {
+
+TEST(AudioLibrary, InstallingWithAnAssetsFolderLoadsItsAudioFile) {
+  TempAssets assets;
+  assets.write("audio.json", R"({"clips": {"click": {"type": "tone", "frequency": 1000, "duration": 0.05}}})");
+  Application app;
+  app.log().setConsole(false);
+  Audio& audio = installAudio(app, std::make_unique<RecordingAudioOutput>(app.time()), assets.dir);
+  EXPECT_TRUE(audio.library().contains("click"));
+  EXPECT_EQ(&audio.library(), &app.get<AudioLibrary>());
+
+  Application withoutFile;
+  EXPECT_EQ(installAudio(withoutFile, std::make_unique<RecordingAudioOutput>(withoutFile.time()), assets.dir / "audio").library().size(), 0u);
+}
+
+}  // namespace
