@@ -1,6 +1,7 @@
 #pragma once
 // Small component types the asset tests register, covering every kind of field value.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,14 @@ inline void registerTestTypes(Registry& r) {
   r.add<Body>("Test::Body");
   r.add<Wheel>("Test::Wheel").needs<Body>();
   r.add<Recorder>("Test::Recorder").field("watch", &Recorder::watch);
+}
+
+// The object's component of type T; a missing one fails the test that asked.
+template <class T>
+T& componentOf(const SceneObject& o) {
+  T* c = o.getComponent<T>();
+  if (!c) throw std::runtime_error("'" + o.path() + "' has no such component");
+  return *c;
 }
 
 inline Registry testRegistry() {
