@@ -1,0 +1,58 @@
+#pragma once
+// Collider3D: the base of the 3D collision volumes. A collider moves with the nearest enabled
+// RigidBody3D on its object or one of its ancestors; without one it is static. A trigger
+// collider reports trigger contacts and never pushes anything.
+//
+// Sizes are in the object's local space: the object's lossy scale applies to them (a sphere
+// takes the largest scale component). Setters may be called at any time, also from contact
+// handlers; the world picks the change up before its next step or query.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Physics3D;
+class PhysicsWorld3D;
+class RigidBody3D;
+
+// The unscaled shape of a collider in its object's local space, around center().
+struct ColliderShape3D {
+  enum class Kind { Box, Sphere };
+  Kind kind = Kind::Box;
+  Vec3 size{1.f};      // box: edge lengths
+  float radius = 0.5f;  // sphere
+};
+
+class Collider3D : public Component {
+ public:
+  bool isTrigger() const { return isTrigger_; }
+  void setIsTrigger(bool trigger);
+  // The shape's centre in the object's local space.
+  const Vec3& center() const { return center_; }
+  void setCenter(const Vec3& center);
+
+  virtual ColliderShape3D shape() const = 0;
+
+  // The rigid body this collider moves with, or nullptr for a static collider (or one that
+  // is not in a world: disabled, inactive, or no 3D physics installed).
+  RigidBody3D* attachedRigidBody() const;
+  // True while the collider is part of a physics world.
+  bool inWorld() const { return slot_ >= 0; }
+
+  void onEnable() override;
+  void onDisable() override;
+
+ protected:
+  // Tells the world that shape() now answers differently.
+  void shapeChanged();
+
+ private:
+  friend class PhysicsWorld3D;
+  bool isTrigger_ = false;
+  Vec3 center_{0.f};
+  Physics3D* physics_ = nullptr;  // the service the collider is registered with
+  int slot_ = -1;
+};
+
+}  // namespace engine

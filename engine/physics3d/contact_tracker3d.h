@@ -1,0 +1,95 @@
+#pragma once
+// ContactTracker3D: turns the set of touching collider pairs of each step into contact
+// begin/end notifications and delivers them once the step is over.
+//
+// The world hands it this step's touching pairs (add), then calls finishStep: the pairs are
+// compared with the previous step's, the differences become events holding Refs to both
+// colliders, and deliver() calls the components. Nothing here allocates once the buffers
+// have grown to the largest step seen.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Application;
+class Collider3D;
+
+class ContactTracker3D {
+ public:
+  // A touching pair of this step; a and b are world slots of the colliders, normal points
+  // from b towards a, relativeVelocity is b's velocity minus a's.
+  struct Touch {
+    int a = -1, b = -1;
+    bool trigger = false;
+    Vec3 point{0.f}, normal{0.f}, relativeVelocity{0.f};
+  };
+
+  void beginStep() { current_.clear(); }
+  void add(Touch t);
+  // Compares with the previous step. colliderAt maps a slot to its collider.
+  template <class ColliderAt>
+  void finishStep(ColliderAt&& colliderAt);
+  // Calls the handlers of the events of the last finishStep.
+  void deliver(Application& app);
+
+  // Slots leave silently: their pairs are forgotten without end events.
+  void forgetSlot(int slot);
+  // Slots renumbered (old slot -> new slot, -1 for gone).
+  void renumber(const std::vector<int>& newSlotOf);
+
+  size_t pairCount() const { return previous_.size(); }
+
+ private:
+  enum class Kind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+  struct Event {
+    Kind kind;
+    Ref<Collider3D> a, b;
+    Vec3 point, normal, relativeVelocity;
+  };
+  static bool less(const Touch& x, const Touch& y) {
+    if (x.a != y.a) return x.a < y.a;
+    if (x.b != y.b) return x.b < y.b;
+    return x.trigger < y.trigger;
+  }
+  static bool same(const Touch& x, const Touch& y) { return x.a == y.a && x.b == y.b && x.trigger == y.trigger; }
+  void sortCurrent();
+  void deliverSide(Application& app, const Event& e, bool sideA);
+
+  std::vector<Touch> current_, previous_;
+  std::vector<Event> ends_, begins_;
+  bool delivering_ = false;
+};
+
+template <class ColliderAt>
+void ContactTracker3D::finishStep(ColliderAt&& colliderAt) {
+  sortCurrent();
+  ends_.clear();
+  begins_.clear();
+  auto event = [&](const Touch& t, bool begin) {
+    Collider3D* a = colliderAt(t.a);
+    Collider3D* b = colliderAt(t.b);
+    if (!a || !b) return;
+    const Kind kind = t.trigger ? (begin ? Kind::TriggerEnter : Kind::TriggerExit)
+                                : (begin ? Kind::CollisionEnter : Kind::CollisionExit);
+    (begin ? begins_ : ends_).push_back({kind, Ref<Collider3D>(a), Ref<Collider3D>(b), t.point, t.normal, t.relativeVelocity});
+  };
+  size_t i = 0, j = 0;
+  while (i < current_.size() || j < previous_.size()) {
+    if (j == previous_.size() || (i < current_.size() && less(current_[i], previous_[j]))) {
+      event(current_[i++], true);
+    } else if (i == current_.size() || less(previous_[j], current_[i])) {
+      event(previous_[j++], false);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  previous_.swap(current_);
+  current_.clear();
+}
+
+}  // namespace engine
