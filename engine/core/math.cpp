@@ -18,7 +18,7 @@ float wrapDegrees(float degrees) {
   float w = std::fmod(degrees, 360.f);
   if (w < 0.f) w += 360.f;
   if (w >= 360.f) w -= 360.f;
-  return w;
+  return w + 0.f;  // never -0
 }
 
 float deltaAngle(float a, float b) {

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the arcade executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace arcade {
+
+struct Options {
+  std::string scene;        // a build-list scene to open first (default: the list's first)
+  std::string sceneFile;    // or a scene file opened directly
+  bool headless = false;    // no window, no sound device
+  int frames = -1;          // frames to run; -1: until quit (headless: 600)
+  double dt = 1.0 / 60.0;   // the fixed frame time of headless runs
+  uint64_t seed = 1;
+  bool autoplay = false;
+  std::string settings;     // the settings store file (default: the user's data folder)
+  bool inMemoryStore = false;
+  std::string screenshot;   // a PNG of the last frame
+  std::string report;       // "json": print the run's figures at the end
+  bool dumpScene = false;   // print the live scene tree at the end
+  std::string assets;       // the assets folder (default: beside the executable's sources)
+};
+
+// Parsed options, or the exit status to leave with (0 after --help, 2 on bad arguments) once
+// the message has been printed.
+std::variant<Options, int> parseOptions(int argc, const char* const* argv);
+
+}  // namespace arcade

@@ -1,0 +1,104 @@
+#include "apps/session.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/animation/animation_system.h"
+#include "engine/animation/register_animation.h"
+#include "engine/assets/install_assets.h"
+#include "engine/assets/registry.h"
+#include "engine/assets/scene_dump.h"
+#include "engine/assets/scene_file_source.h"
+#include "engine/assets/scene_reader.h"
+#include "engine/assets/template_store.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/recording_audio_output.h"
+#include "engine/audio/register_audio.h"
+#include "engine/device/device.h"
+#include "engine/device/recording_vibration_output.h"
+#include "engine/store/settings_path.h"
+#include "engine/store/settings_store.h"
+#include "engine/tween/tween_system.h"
+
+#ifndef ARCADE_SOURCE_ASSETS
+#define ARCADE_SOURCE_ASSETS "assets"
+#endif
+
+namespace arcade {
+
+std::filesystem::path assetsFolder(const Options& options) {
+  if (!options.assets.empty()) return options.assets;
+  if (const char* env = std::getenv("ARCADE_ASSETS"); env && *env) return env;
+  return ARCADE_SOURCE_ASSETS;
+}
+
+namespace {
+
+engine::Registry registerEverything() {
+  engine::Registry r;
+  engine::registerAudio(r);
+  engine::registerAnimation(r);
+  return r;
+}
+
+}  // namespace
+
+Session::Session(const Options& options) : options_(options), app_(std::make_unique<engine::Application>(options.seed)) {
+  engine::Application& app = *app_;
+  const std::filesystem::path assets = assetsFolder(options);
+
+  engine::tween::installTweens(app);
+  engine::installAnimation(app);
+  engine::installAudio(app, std::make_unique<engine::RecordingAudioOutput>(app.time()), assets);
+  engine::installDevice(app, std::make_unique<engine::RecordingVibrationOutput>(app.time()));
+
+  engine::Registry& registry = engine::installAssets(app, assets, registerEverything());
+  registryRef_ = &registry;
+}
+
+Session::~Session() = default;
+
+engine::SettingsStore& Session::store() { return app_->get<engine::SettingsStore>(); }
+
+void Session::openStore() {
+  engine::Application& app = *app_;
+  if (app.find<engine::SettingsStore>()) return;
+  std::unique_ptr<engine::SettingsStore> store;
+  if (options_.inMemoryStore)
+    store = engine::SettingsStore::inMemory(app.log());
+  else
+    store = engine::SettingsStore::open(
+        options_.settings.empty() ? engine::defaultSettingsPath("arcade") : std::filesystem::path(options_.settings), app.log());
+  app.add(std::move(store));
+}
+
+void Session::openFirstScene() {
+  engine::Application& app = *app_;
+  std::string name = options_.scene;
+  if (options_.sceneFile.empty() && name.empty()) {
+    const auto& list = app.scenes().buildList();
+    if (list.empty()) throw std::runtime_error("the build list (assets/build.json) names no scene to open");
+    name = list.front();
+  }
+  if (!options_.sceneFile.empty() && !std::filesystem::is_regular_file(options_.sceneFile))
+    throw std::runtime_error("cannot open scene file " + options_.sceneFile);
+  if (options_.sceneFile.empty() && !app.scenes().source()->has(name))
+    throw std::runtime_error("scene '" + name + "' is not in assets/scenes");
+
+  // Bad data must change nothing on disk: the first scene is read once on its own before the
+  // settings store is opened (or created) and anything runs.
+  {
+    engine::Scene probe(app, "probe", -1);
+    const auto file = options_.sceneFile.empty() ? assetsFolder(options_) / "scenes" / (name + ".json") : std::filesystem::path(options_.sceneFile);
+    engine::readSceneFile(file, probe, *registryRef_, app.get<engine::TemplateStore>());
+  }
+  openStore();
+  if (!options_.sceneFile.empty())
+    engine::loadSceneFileNow(app, options_.sceneFile);
+  else
+    app.scenes().loadNow(name);
+}
+
+nlohmann::json Session::dumpScene() const { return engine::dumpScene(*app_, *registryRef_); }
+
+}  // namespace arcade
