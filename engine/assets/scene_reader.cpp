@@ -374,6 +374,9 @@ void FileReader::readComponents(const Json& list, SceneObject& o) {
 }  // namespace
 
 void readScene(const JsonDocument& doc, const std::string& file, Scene& into, const Registry& registry, TemplateStore& templates) {
+  // In a live scene components would be created as they are added, before their fields and
+  // references are read.
+  if (into.isLive()) throw std::logic_error("scene files are read into scenes that are not live yet ('" + into.name() + "' is)");
   FileReader reader(file, {}, doc.order.get(), registry, templates);
   reader.readSceneDocument(doc.value, into);
 }

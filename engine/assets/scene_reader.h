@@ -50,13 +50,14 @@ class SceneObject;
 class Template;
 class TemplateStore;
 
-// A template that contains itself, directly or through others. The reader turns it into a
-// SceneFileError at the "template" key that closes the loop.
+// A template that contains itself, directly or through others (or templates nested past any
+// sensible depth). The reader turns it into a SceneFileError at the "template" key concerned.
 struct TemplateCycleError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads a scene document; its objects become the last roots of `into`, which is not live.
+// Reads a scene document; its objects become the last roots of `into`, which must not be live
+// yet (std::logic_error otherwise).
 void readScene(const JsonDocument& doc, const std::string& file, Scene& into, const Registry& registry, TemplateStore& templates);
 void readSceneText(std::string_view text, const std::string& file, Scene& into, const Registry& registry, TemplateStore& templates);
 void readSceneFile(const std::filesystem::path& file, Scene& into, const Registry& registry, TemplateStore& templates);

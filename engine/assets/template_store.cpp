@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kMaxTemplateNesting = 32;
+}  // namespace
+
 TemplateStore::TemplateStore(std::filesystem::path templatesDir, const Registry& registry)
     : dir_(std::move(templatesDir)), registry_(registry) {}
 
@@ -34,6 +38,9 @@ const Template& TemplateStore::get(std::string_view path) {
     for (auto it = std::find(reading_.begin(), reading_.end(), p); it != reading_.end(); ++it) chain += *it + " -> ";
     throw TemplateCycleError("template \"" + p + "\" contains itself (" + chain + p + ")");
   }
+  // Each level of templates inside templates is a level of recursion in the reader.
+  if (reading_.size() >= kMaxTemplateNesting)
+    throw TemplateCycleError("templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep (at \"" + p + "\")");
   if (!exists(p)) throw SceneFileError(file, "/", "no template \"" + p + "\" in assets/templates");
 
   JsonDocument doc = readJsonDocument(fileOf(p));

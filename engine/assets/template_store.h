@@ -55,7 +55,8 @@ class TemplateStore : public Service {
   // Reads and validates on first use; throws SceneFileError naming the template's file.
   const Template& get(std::string_view path);
   // Every template whose root object carries a component of the given registered type, in
-  // a stable order (sorted by path).
+  // a stable order (sorted by path). Reads every template of the folder, so a damaged one
+  // anywhere is reported here (SceneFileError).
   std::vector<const Template*> withRootComponent(std::string_view typeName);
 
   // A copy in the active scene (under parent when given) at a world position and rotation;

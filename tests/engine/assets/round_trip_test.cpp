@@ -62,6 +62,14 @@ TEST_F(AssetsApp, InstallerSetsBuildListSourceAndServices) {
   EXPECT_EQ(app.activeScene().buildIndex(), 1);
 }
 
+TEST_F(AssetsApp, DamagedSceneFileLeavesTheCurrentSceneAlone) {
+  loadSceneFileNow(app, dataDir() + "/scenes/instances.json");
+  EXPECT_THROW(loadSceneFileNow(app, dataDir() + "/damaged/dangling_ref.json"), SceneFileError);
+  EXPECT_THROW(loadSceneFileNow(app, dataDir() + "/scenes/nothing_here.json"), SceneFileError);
+  EXPECT_EQ(app.activeScene().name(), "instances");
+  EXPECT_EQ(app.activeScene().rootCount(), 3u);
+}
+
 TEST_F(AssetsApp, EveryKindOfValueIsReadAndSurvivesADumpReadBack) {
   loadSceneFileNow(app, dataDir() + "/scenes/roundtrip.json");
   Scene& scene = app.activeScene();
