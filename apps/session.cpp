@@ -16,6 +16,8 @@
 #include "engine/audio/register_audio.h"
 #include "engine/device/device.h"
 #include "engine/device/recording_vibration_output.h"
+#include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/register_physics3d.h"
 #include "engine/store/settings_path.h"
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween_system.h"
@@ -38,6 +40,7 @@ engine::Registry registerEverything() {
   engine::Registry r;
   engine::registerAudio(r);
   engine::registerAnimation(r);
+  engine::registerPhysics3D(r);
   return r;
 }
 
@@ -48,6 +51,7 @@ Session::Session(const Options& options) : options_(options), app_(std::make_uni
   const std::filesystem::path assets = assetsFolder(options);
 
   engine::tween::installTweens(app);
+  engine::installPhysics3D(app);
   engine::installAnimation(app);
   engine::installAudio(app, std::make_unique<engine::RecordingAudioOutput>(app.time()), assets);
   engine::installDevice(app, std::make_unique<engine::RecordingVibrationOutput>(app.time()));
