@@ -1,5 +1,7 @@
 #include "engine/physics3d/collision3d.h"
 
+#include <stdexcept>
+
 #include "engine/physics3d/collider3d.h"
 #include "engine/physics3d/rigid_body3d.h"
 

@@ -57,8 +57,8 @@ class Physics3D : public System {
   // An impulse on a dynamic body pushing it away from centre lowered by upwardsModifier
   // (which lifts bodies), of power at the centre falling linearly to nothing at radius; the
   // distance is measured to the closest point of the body's colliders (to its origin when it
-  // has none). A radius of 0 applies full power at any distance. Kinematic bodies and bodies
-  // that are not in the world are not moved.
+  // has none). A radius of 0 applies full power at any distance; a negative one is refused
+  // (logged). Kinematic bodies and bodies that are not in the world are not moved.
   void addExplosionForce(RigidBody3D& body, float power, const Vec3& centre, float radius, float upwardsModifier = 0.f);
 
   // --- System
@@ -72,7 +72,8 @@ class Physics3D : public System {
   std::unique_ptr<PhysicsWorld3D> world_;
 };
 
-// Adds the 3D physics service to the application (once) and returns it.
+// Adds the 3D physics service to the application (once) and returns it. Install it before
+// objects with bodies or colliders become active: components look the service up when enabled.
 Physics3D& installPhysics3D(Application& app);
 
 }  // namespace engine

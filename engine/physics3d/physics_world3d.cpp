@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/application.h"
@@ -31,11 +32,14 @@ btScalar damping(float drag) {
 btTransform poseOf(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
 
 bool isIdentity(const btTransform& t) {
-  return t.getOrigin().length2() < 1e-12f && std::abs(std::abs(t.getRotation().w()) - 1.f) < 1e-6f;
+  return t.getOrigin().length2() < 1e-12f && t.getBasis() == btMatrix3x3::getIdentity();
 }
 
+// Bitwise, so a non-finite scale compares equal to itself and is not rebuilt every step.
+bool sameScale(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
 bool samePose(const btTransform& a, const btTransform& b) {
-  return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+  return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
 }  // namespace
@@ -84,15 +88,16 @@ void PhysicsWorld3D::makeBullet() {
   bullet_->world->setGravity(toBt(gravity_));
 }
 
-uint64_t PhysicsWorld3D::stampOf(const SceneObject& o) {
+PhysicsWorld3D::Stamp PhysicsWorld3D::stampOf(const SceneObject& o) {
   // Versions and identities of the whole parent chain: moving, rescaling or re-parenting any
-  // ancestor changes the stamp.
-  uint64_t h = 1469598103934665603ull;
+  // ancestor changes `motion`; only re-parenting changes `chain`.
+  Stamp s{1469598103934665603ull, 1469598103934665603ull};
   for (const Transform* t = &o.transform(); t; t = t->parent()) {
-    h = (h ^ t->version()) * 1099511628211ull;
-    h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * 1099511628211ull;
+    const auto id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
+    s.motion = (((s.motion ^ t->version()) * 1099511628211ull) ^ id) * 1099511628211ull;
+    s.chain = (s.chain ^ id) * 1099511628211ull;
   }
-  return h;
+  return s;
 }
 
 // ---------------------------------------------------------------- registration
@@ -255,14 +260,14 @@ void PhysicsWorld3D::buildShape(ColliderSlot& c) {
   Collider3D& col = *c.collider;
   const SceneObject& o = col.object();
   ColliderShape3D shape = col.shape();
-  Vec3 scale = glm::abs(o.transform().lossyScale());
+  c.scale = glm::abs(o.transform().lossyScale());
+  Vec3 scale = c.scale;
   if (!finite(scale)) {
     log_.error(fmt::format("{} on '{}': the object's scale is not finite; using 1", col.typeName(), o.path()));
     scale = Vec3(1.f);
   }
   c.trigger = col.isTrigger();
   c.shape = shape;
-  c.scale = scale;
   if (shape.kind == ColliderShape3D::Kind::Box) {
     if (!finite(shape.size)) {
       log_.error(fmt::format("BoxCollider3D on '{}': size is not finite; using 1", o.path()));
@@ -285,6 +290,15 @@ btTransform PhysicsWorld3D::worldPose(const ColliderSlot& c) const {
   const Collider3D& col = *c.collider;
   const Transform& t = col.object().transform();
   return btTransform(toBt(t.rotation()), toBt(t.transformPoint(col.center())));
+}
+
+btTransform PhysicsWorld3D::relativePose(const ColliderSlot& c, const SceneObject& bodyObject) const {
+  const Collider3D& col = *c.collider;
+  // On the body's own object the offset is exact, so a centred collider stays the body's
+  // shape however far the body is moved.
+  if (&col.object() == &bodyObject)
+    return btTransform(btQuaternion::getIdentity(), toBt(bodyObject.transform().lossyScale() * col.center()));
+  return poseOf(bodyObject.transform()).inverse() * worldPose(c);
 }
 
 void PhysicsWorld3D::rebuildStatic(int slot) {
@@ -317,7 +331,6 @@ void PhysicsWorld3D::rebuildBody(int slot) {
   }
   detach(b);
   const btTransform bodyWorld = poseOf(owner.transform());
-  const btTransform toBody = bodyWorld.inverse();
 
   b.members.clear();
   b.followers.clear();
@@ -328,7 +341,7 @@ void PhysicsWorld3D::rebuildBody(int slot) {
     detach(c);
     if (c.dirty || !c.bulletShape) buildShape(c);
     c.dirty = false;
-    c.pose = toBody * worldPose(c);
+    c.pose = relativePose(c, owner);
     c.stamp = stampOf(c.collider->object());
     c.child = -1;
     anySolid = anySolid || !c.trigger;
@@ -425,16 +438,21 @@ void PhysicsWorld3D::placeFollowers(BodySlot& b) {
   for (int f : b.followers) {
     ColliderSlot& c = colliders_[static_cast<size_t>(f)];
     c.object->setWorldTransform(bodyWorld * c.pose);
-    bullet_->world->updateSingleAabb(c.object.get());
   }
+  aabbsStale_ = true;
 }
 
 void PhysicsWorld3D::teleport(BodySlot& b) {
   // For a kinematic body the previous place stays the interpolation start, so Bullet derives
   // the speed at which it pushes dynamic bodies from the move.
-  b.body->setCenterOfMassTransform(poseOf(b.rb->object().transform()));
+  const btTransform to = poseOf(b.rb->object().transform());
+  b.body->setWorldTransform(to);
+  if (b.dynamic) {
+    b.body->setInterpolationWorldTransform(to);
+    b.body->updateInertiaTensor();
+  }
   b.body->activate(true);
-  bullet_->world->updateSingleAabb(b.body.get());
+  aabbsStale_ = true;
 }
 
 void PhysicsWorld3D::resolveAll() {
@@ -450,7 +468,7 @@ void PhysicsWorld3D::resolveAll() {
   }
 }
 
-void PhysicsWorld3D::sync() {
+void PhysicsWorld3D::sync(bool forQuery) {
   if (topologyDirty_) {
     topologyDirty_ = false;
     resolveAll();
@@ -460,10 +478,10 @@ void PhysicsWorld3D::sync() {
     ColliderSlot& c = colliders_[i];
     if (!c.used || c.dirty || !c.collider) continue;
     const SceneObject& o = c.collider->object();
-    const uint64_t s = stampOf(o);
-    if (s == c.stamp) continue;
-    const int nb = resolveBody(*c.collider);
-    if (nb != c.body || glm::abs(o.transform().lossyScale()) != c.scale) {  // re-parented or rescaled
+    const Stamp s = stampOf(o);
+    if (s.motion == c.stamp.motion) continue;
+    const int nb = s.chain == c.stamp.chain ? c.body : resolveBody(*c.collider);
+    if (nb != c.body || !sameScale(glm::abs(o.transform().lossyScale()), c.scale)) {  // re-parented or rescaled
       markBodyDirty(c.body);
       c.body = nb;
       c.dirty = true;
@@ -474,20 +492,20 @@ void PhysicsWorld3D::sync() {
     c.stamp = s;
     if (c.body < 0) {
       c.pose = worldPose(c);
-      if (c.object) {
-        c.object->setWorldTransform(c.pose);
-        bullet_->world->updateSingleAabb(c.object.get());
-      }
+      if (c.object) c.object->setWorldTransform(c.pose);
+      aabbsStale_ = true;
       continue;
     }
     BodySlot& b = bodies_[static_cast<size_t>(c.body)];
-    if (b.dirty) continue;
-    const btTransform rel = poseOf(b.rb->object().transform()).inverse() * worldPose(c);
+    // On the body's own object the offset follows only the centre and the scale, which are
+    // handled above and by colliderChanged.
+    if (b.dirty || &o == &b.rb->object()) continue;
+    const btTransform rel = relativePose(c, b.rb->object());
     if (samePose(rel, c.pose)) continue;
     c.pose = rel;
     if (c.child >= 0 && b.compound) {
       b.compound->updateChildTransform(c.child, rel, true);
-      bullet_->world->updateSingleAabb(b.body.get());
+      aabbsStale_ = true;
     } else if (b.direct && !isIdentity(rel)) {
       markBodyDirty(c.body);  // no longer centred on the body: needs a compound
     }
@@ -504,12 +522,17 @@ void PhysicsWorld3D::sync() {
   // Bodies whose transforms moved by code.
   for (BodySlot& b : bodies_) {
     if (!b.used || !b.inWorld) continue;
-    const uint64_t s = stampOf(b.rb->object());
-    if (s != b.stamp) {
+    const Stamp s = stampOf(b.rb->object());
+    if (s.motion != b.stamp.motion) {
       b.stamp = s;
       teleport(b);
     }
     if (!b.followers.empty()) placeFollowers(b);
+  }
+  // A step refreshes every bounding box itself; queries need them current now.
+  if (forQuery && aabbsStale_) {
+    bullet_->world->updateAabbs();
+    aabbsStale_ = false;
   }
 }
 
@@ -685,12 +708,13 @@ void PhysicsWorld3D::collectTouches() {
 
 void PhysicsWorld3D::step(float dt) {
   if (stepping_) throw std::logic_error("PhysicsWorld3D::step called while the world steps");
-  sync();
+  sync(false);
   for (BodySlot& b : bodies_)
     if (b.used && b.body) b.velocityBefore = b.body->getLinearVelocity();
   stepping_ = true;
   bullet_->world->stepSimulation(dt, 0, dt);
   stepping_ = false;
+  aabbsStale_ = true;  // bodies moved after the step's collision pass
   writeBack();
   collectTouches();
 }
@@ -702,7 +726,7 @@ std::optional<RaycastHit3D> PhysicsWorld3D::raycast(const Vec3& origin, const Ve
   if (!finite(origin) || !finite(direction) || !(maxDistance >= 0.f)) return std::nullopt;
   const float length = glm::length(direction);
   if (!(length > 1e-12f) || !std::isfinite(length)) return std::nullopt;
-  sync();
+  sync(true);
   const float distance = std::min(maxDistance, kMaxRayDistance);
   const Vec3 dir = direction / length;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * distance);
@@ -738,14 +762,15 @@ std::optional<RaycastHit3D> PhysicsWorld3D::raycast(const Vec3& origin, const Ve
   hit.object = hit.rigidBody ? &hit.rigidBody->object() : &hit.collider->object();
   hit.distance = cb.m_closestHitFraction * distance;
   hit.point = origin + dir * hit.distance;
-  hit.normal = glm::normalize(fromBt(cb.normal));
+  const Vec3 n = fromBt(cb.normal);
+  hit.normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : -dir;  // a ray starting inside a shape
   return hit;
 }
 
 std::vector<Collider3D*> PhysicsWorld3D::overlapSphere(const Vec3& center, float radius, LayerMask mask) {
   std::vector<Collider3D*> out;
   if (!finite(center) || !(radius >= 0.f) || !std::isfinite(radius)) return out;
-  sync();
+  sync(true);
   btSphereShape sphere(std::max(radius, kMinExtent));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -784,7 +809,11 @@ void PhysicsWorld3D::addExplosionForce(RigidBody3D& rb, float power, const Vec3&
     log_.error(fmt::format("addExplosionForce on '{}': power, centre, radius and upward modifier must be finite", rb.object().path()));
     return;
   }
-  sync();
+  if (radius < 0.f) {
+    log_.error(fmt::format("addExplosionForce on '{}': radius {} is negative", rb.object().path(), radius));
+    return;
+  }
+  sync(true);
   btRigidBody* body = dynamicBody(rb);
   if (!body) return;
   const BodySlot& b = bodies_[static_cast<size_t>(rb.slot_)];

@@ -60,8 +60,9 @@ class PhysicsWorld3D {
   // --- the world
   Vec3 gravity() const { return gravity_; }
   void setGravity(const Vec3& g);
-  // Brings Bullet up to date with the components and transforms.
-  void sync();
+  // Brings Bullet up to date with the components and transforms; for a query, also the
+  // bounding boxes (a step refreshes them itself).
+  void sync(bool forQuery = true);
   // sync, one step of dt, dynamic bodies written back, touching pairs handed to the tracker.
   void step(float dt);
   ContactTracker3D& contacts() { return tracker_; }
@@ -79,6 +80,9 @@ class PhysicsWorld3D {
 
  private:
   enum class Holder : int { Static = 0, Body = 1, Follower = 2 };
+  struct Stamp {
+    uint64_t motion = 0, chain = 0;
+  };
 
   struct ColliderSlot {
     Ref<Collider3D> collider;
@@ -89,8 +93,8 @@ class PhysicsWorld3D {
     int body = -1;        // body slot, -1 for static
     int child = -1;       // index in the body's compound shape
     ColliderShape3D shape;
-    Vec3 scale{1.f};      // the object's lossy scale the Bullet shape was built for
-    uint64_t stamp = 0;   // transform chain stamp when the pose was last taken
+    Vec3 scale{1.f};      // the object's (absolute) lossy scale the Bullet shape was built for
+    Stamp stamp;          // of the transform chain when the pose was last taken
     btTransform pose = btTransform::getIdentity();  // relative to the body; world pose if static
     std::unique_ptr<btConvexInternalShape> bulletShape;
     std::unique_ptr<btCollisionObject> object;  // static colliders and followers only
@@ -103,7 +107,7 @@ class PhysicsWorld3D {
     bool dynamic = false;
     bool triggerBody = false;
     bool direct = false;  // the single member's shape is the body's shape
-    uint64_t stamp = 0;
+    Stamp stamp;
     btVector3 velocityBefore{0, 0, 0};  // at the start of the last step: the speed of impact
     std::vector<int> members, followers;
     std::unique_ptr<btRigidBody> body;
@@ -120,7 +124,7 @@ class PhysicsWorld3D {
   };
   class PairFilter;
 
-  static uint64_t stampOf(const SceneObject& o);
+  static Stamp stampOf(const SceneObject& o);
   void makeBullet();
   int takeColliderSlot();
   int takeBodySlot();
@@ -131,6 +135,7 @@ class PhysicsWorld3D {
   void detach(BodySlot& b);
   void buildShape(ColliderSlot& c);
   btTransform worldPose(const ColliderSlot& c) const;
+  btTransform relativePose(const ColliderSlot& c, const SceneObject& bodyObject) const;
   void rebuildStatic(int slot);
   void rebuildBody(int slot);
   void placeFollowers(BodySlot& b);
@@ -153,6 +158,7 @@ class PhysicsWorld3D {
   bool anyDirty_ = false;
   bool topologyDirty_ = false;
   bool stepping_ = false;
+  bool aabbsStale_ = false;
   ContactTracker3D tracker_;
 };
 

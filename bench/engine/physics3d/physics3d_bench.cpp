@@ -1,7 +1,9 @@
 // One 3D physics step of 200 moving trigger spheres through the engine (transform sync, the
 // step, write-back, contact pairs compared and delivered) against bare Bullet stepping the same
-// bodies, each iteration timing both so they see the same machine state. Heap allocations per
-// engine step are counted twice: C++ allocations (operator new) and Bullet's own allocator.
+// bodies, each iteration timing both so they see the same machine state. The spheres are
+// dynamic bodies drifting at their velocities, or kinematic bodies whose transforms code moves
+// before each step (moves are not timed on either side). Heap allocations per engine step are
+// counted twice: C++ allocations (operator new) and Bullet's own allocator.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -58,17 +60,21 @@ std::vector<Start> swarm() {
 // The floor: the same spheres as bare Bullet bodies with no contact response.
 class BareWorld {
  public:
-  explicit BareWorld(const std::vector<Start>& starts) {
+  BareWorld(const std::vector<Start>& starts, bool kinematic) : kinematic_(kinematic) {
     world_.setGravity(btVector3(0, 0, 0));
     for (const Start& s : starts) {
-      btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, &shape_, btVector3(0.1f, 0.1f, 0.1f));
+      btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.f : 1.f, nullptr, &shape_,
+                                                    kinematic ? btVector3(0, 0, 0) : btVector3(0.1f, 0.1f, 0.1f));
       info.m_startWorldTransform.setOrigin(s.position);
       auto body = std::make_unique<btRigidBody>(info);
-      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                              (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
       body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
       body->forceActivationState(DISABLE_DEACTIVATION);
       body->setLinearVelocity(s.velocity);
-      world_.addRigidBody(body.get());
+      velocities_.push_back(s.velocity);
+      // Every pair filtered in, as the engine keeps kinematic trigger pairs.
+      world_.addRigidBody(body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
       bodies_.push_back(std::move(body));
     }
   }
@@ -78,8 +84,19 @@ class BareWorld {
   BareWorld(const BareWorld&) = delete;
   BareWorld& operator=(const BareWorld&) = delete;
   void step() { world_.stepSimulation(kStep, 0, kStep); }
+  void move() {
+    if (!kinematic_) return;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+      btTransform t = bodies_[i]->getWorldTransform();
+      t.setOrigin(t.getOrigin() + velocities_[i] * kStep);
+      bodies_[i]->setWorldTransform(t);
+    }
+  }
   void turn() {
-    for (auto& b : bodies_) b->setLinearVelocity(-b->getLinearVelocity());
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+      velocities_[i] = -velocities_[i];
+      bodies_[i]->setLinearVelocity(velocities_[i]);
+    }
   }
 
  private:
@@ -89,7 +106,9 @@ class BareWorld {
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   btSphereShape shape_{0.5f};
+  bool kinematic_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<btVector3> velocities_;
 };
 
 // Counts the trigger contacts the engine delivers, so delivery is part of what is measured.
@@ -101,8 +120,9 @@ struct EnterCounter : engine::Component {
 
 void StepTriggerSpheresVsBareBullet(benchmark::State& state) {
   btAlignedAllocSetCustom(countingAlloc, countingFree);
+  const bool kinematic = state.range(0) != 0;
   const std::vector<Start> starts = swarm();
-  BareWorld bare(starts);
+  BareWorld bare(starts, kinematic);
 
   engine::Application app;
   app.log().setConsole(false);
@@ -115,6 +135,7 @@ void StepTriggerSpheresVsBareBullet(benchmark::State& state) {
     o.transform().setPosition({s.position.x(), s.position.y(), s.position.z()});
     auto& rb = o.addComponent<engine::RigidBody3D>();
     rb.setUseGravity(false);
+    rb.setIsKinematic(kinematic);
     rb.setVelocity({s.velocity.x(), s.velocity.y(), s.velocity.z()});
     auto& c = o.addComponent<engine::SphereCollider3D>();
     c.setRadius(0.5f);
@@ -122,8 +143,17 @@ void StepTriggerSpheresVsBareBullet(benchmark::State& state) {
     o.addComponent<EnterCounter>(&enters);
     bodies.push_back(&rb);
   }
+  std::vector<engine::Vec3> velocities;
+  for (const Start& s : starts) velocities.emplace_back(s.velocity.x(), s.velocity.y(), s.velocity.z());
   auto turnEngine = [&] {
-    for (engine::RigidBody3D* rb : bodies) rb->setVelocity(-rb->velocity());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      velocities[i] = -velocities[i];
+      bodies[i]->setVelocity(velocities[i]);
+    }
+  };
+  auto moveEngine = [&] {
+    if (!kinematic) return;
+    for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->transform().translate(velocities[i] * kStep);
   };
 
   int steps = 0;
@@ -134,6 +164,8 @@ void StepTriggerSpheresVsBareBullet(benchmark::State& state) {
     }
   };
   for (int i = 0; i < 2 * kTurnEvery; ++i) {  // buffers and pools reach their working size
+    bare.move();
+    moveEngine();
     bare.step();
     physics.onFixedStep(app, kStep);
     advance();
@@ -142,6 +174,8 @@ void StepTriggerSpheresVsBareBullet(benchmark::State& state) {
   Clock::duration engineTime{}, bareTime{};
   uint64_t allocations = 0, bulletAllocs = 0, measured = 0;
   for (auto _ : state) {
+    bare.move();
+    moveEngine();
     const auto t0 = Clock::now();
     bare.step();
     const auto t1 = Clock::now();
@@ -166,7 +200,7 @@ void StepTriggerSpheresVsBareBullet(benchmark::State& state) {
   state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletAllocs) / n;
   state.counters["trigger_enters"] = static_cast<double>(enters);
 }
-BENCHMARK(StepTriggerSpheresVsBareBullet)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepTriggerSpheresVsBareBullet)->ArgName("kinematic")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -190,5 +190,53 @@ TEST_F(Contacts, SwitchingTriggerFlagTurnsCollisionIntoTriggerContact) {
   EXPECT_EQ(journal.back(), "Floor.exit:Ball");
 }
 
+TEST_F(Contacts, BodyWithSolidAndTriggerPartsReportsEachPartsKind) {
+  // A sensor sphere on a child of a moving body reaches the post well before the body's box.
+  SceneObject& post = object("Post", {6, 0, 0});
+  box(post);
+  SceneObject& enemy = object("Enemy", {0, 0, 0}, Body::Dynamic);
+  box(enemy, Vec3(1.f));
+  SceneObject& sensor = object("Sensor", {0, 0, 0}, Body::Static, &enemy);
+  sphere(sensor, 2.f, true);
+  listen(enemy);
+  enemy.getComponent<RigidBody3D>()->setVelocity({2, 0, 0});
+
+  // The post's face is at x = 5.5: the sensor reaches it from x = 3.5, the box from x = 5.
+  steps(100);  // to x = 4
+  EXPECT_EQ(journal, (std::vector<std::string>{"Enemy.enter:Post"}));
+  steps(40);
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[1], "Enemy.hit:Post");
+  EXPECT_EQ(count("Enemy.enter:Post"), 1u) << "the sensor stays in contact";
+  EXPECT_LT(enemy.transform().position().x, 5.01f) << "the box is stopped by the post";
+}
+
+TEST_F(Contacts, SceneLoadGivesFreshWorldKeepingBodiesAndContactsOfKeptObjects) {
+  SceneObject& floor = object("Floor", {0, -3, 0});
+  box(floor, {10, 1, 10});
+  SceneObject& zone = object("Zone", {0, 0, 0});
+  box(zone, Vec3(4.f), true);
+  listen(zone);
+  zone.keepAcrossLoads();
+  SceneObject& ball = object("Ball", {0, 0, 0}, Body::Dynamic);
+  sphere(ball);
+  ball.keepAcrossLoads();
+  ball.getComponent<RigidBody3D>()->setVelocity({0.5f, 0, 0});
+  steps(2);
+  ASSERT_EQ(journal, (std::vector<std::string>{"Zone.enter:Ball"}));
+
+  app.scenes().registerScene("Next", [](Scene&) {});
+  app.scenes().loadNow("Next");
+  const float x = ball.transform().position().x;
+  steps(10);
+  EXPECT_NEAR(ball.transform().position().x, x + 0.1f, 1e-4f) << "the kept body carries on at its speed";
+  EXPECT_FALSE(physics.raycast({0, -1.5f, 0}, {0, -1, 0})) << "the old scene's floor left with it";
+  EXPECT_EQ(journal, (std::vector<std::string>{"Zone.enter:Ball"})) << "the kept contact does not begin again";
+  SceneObject& fresh = object("Fresh", {0, 0, 0}, Body::Kinematic);
+  sphere(fresh);
+  steps(1);
+  EXPECT_EQ(journal.back(), "Zone.enter:Fresh");
+}
+
 }  // namespace
 }  // namespace physics3d_test
