@@ -21,7 +21,7 @@ constexpr float kMaxRayDistance = 1e6f;  // keeps Bullet's bounding-box arithmet
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Drag as the usual engines give it (v /= 1 + dt * drag each step) in Bullet's damping terms
+// Drag as RigidBody3D defines it (v /= 1 + dt * drag each step) in Bullet's damping terms
 // (v *= (1 - d)^dt).
 btScalar damping(float drag) {
   if (!(drag > 0.f) || !std::isfinite(drag)) return 0;
