@@ -1,0 +1,140 @@
+#include "penguin_defense/campaign/coins_manager.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "penguin_defense/campaign/campaign_links.h"
+#include "penguin_defense/campaign/campaign_text.h"
+#include "penguin_defense/campaign/enemy_health_bar.h"
+#include "penguin_defense/campaign/pengwin_health.h"
+#include "penguin_defense/combat/enemy_manager.h"
+#include "penguin_defense/combat/drag_movers.h"
+#include "penguin_defense/combat/timed_spawner.h"
+
+void CoinsManager::onStart() {
+  campaign::playSound(*this, "start01");
+  invoke("startback", 5.f, [this] { startback(); });
+  auto& prefs = campaign::store(*this);
+  prefs.deleteKey("kill");
+  Lnumber = prefs.getInt("lnumber");
+  text = campaign::componentOn<engine::Text>(*this, "score");
+  killtext = campaign::componentOn<engine::Text>(*this, "killtext");
+  enemybar = campaign::componentOn<EnemyHealthBar>(*this, "GameManager");
+  pengHealth = campaign::componentOn<PengwinHealth>(*this, "PLAYER DEF P");
+}
+
+void CoinsManager::startback() { campaign::playSound(*this, "background"); }
+
+void CoinsManager::refresh(std::vector<engine::Ref<engine::SceneObject>>& list, const char* tag) {
+  list.clear();
+  for (engine::SceneObject* o : app().findAllWithTag(tag)) list.emplace_back(o);
+}
+
+void CoinsManager::onUpdate() {
+  auto& prefs = campaign::store(*this);
+  const std::string level = " Level " + std::to_string(prefs.getInt("lnumber"));
+  campaign::setText(winLevel, level);
+  campaign::setText(looseLevel, level);
+  const std::string kills = shortestFloat(prefs.getFloat("kill"));
+  campaign::setText(winTarget, kills);
+  campaign::setText(looseTarget, kills);
+  campaign::setText(killtext, kills);
+  const std::string coins = std::to_string(prefs.getInt("score"));
+  campaign::setText(wincoins, coins);
+  campaign::setText(loosecoins, coins);
+  campaign::setText(text, coins);
+
+  refresh(enemys, "Enemy");
+  refresh(defends, "defend");
+  refresh(players, "Player");
+  refresh(spawnerManage, "spawn");
+
+  kill = prefs.getFloat("kill");
+  score = prefs.getInt("score");
+  if (auto* bar = enemybar.get()) bar->levelIndex = prefs.getInt("levelindex");
+  if (auto* health = pengHealth.get(); health && health->cur_health <= 0.f) GameOver();
+  AllLevelManager();
+}
+
+void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
+  campaign::stopSound(*this, "background");
+  for (auto& o : spawnerManage)
+    if (o)
+      if (auto* spawner = o->getComponent<TimedSpawner>()) spawner->stopspawning = true;
+  for (auto& o : enemys)
+    if (o)
+      if (auto* enemy = o->getComponent<EnemyManager>()) enemy->Death();
+  for (auto& o : defends)
+    if (o) o->destroy();
+  for (auto& o : players)
+    if (o) o->destroy();
+  if (auto* p = panel.get()) p->setActive(true);
+}
+
+void CoinsManager::GameOver() {
+  if (lost_) return;
+  lost_ = true;
+  endBattle(loosePanel);
+}
+
+void CoinsManager::win() {
+  if (won_) return;
+  won_ = true;
+  endBattle(winPanel);
+}
+
+void CoinsManager::nextLevel() {
+  auto& prefs = campaign::store(*this);
+  score = prefs.getInt("score");
+  ++Lnumber;
+  int objective = prefs.getInt("levelindex");
+  if (auto* bar = enemybar.get()) objective = bar->levelIndex;
+  ++objective;
+  if (auto* bar = enemybar.get()) bar->levelIndex = objective;
+  prefs.setInt("levelindex", objective);
+  prefs.setInt("lnumber", Lnumber);
+  if (auto* p = winPanel.get()) p->setActive(false);
+  prefs.deleteKey("kill");
+  app().scenes().loadScene("Main");
+}
+
+// Every operation requests its scene last: the request takes effect after the frame, but
+// outside a frame it switches at once and this component is gone when it returns.
+void CoinsManager::repeate() { app().scenes().loadScene("Main"); }
+
+void CoinsManager::ToHome() {
+  campaign::store(*this).deleteKey("score");
+  app().scenes().loadScene("ZURA - dazevuz");
+}
+
+void CoinsManager::resett() {
+  campaign::store(*this).deleteAll();
+  app().scenes().loadScene("ZURA - dazevuz");
+}
+
+void CoinsManager::battle() {
+  auto& prefs = campaign::store(*this);
+  prefs.deleteAll();
+  prefs.setInt("gamelevel", 1);
+  app().scenes().loadScene("Main");
+}
+
+void CoinsManager::extraActivate() {
+  if (auto* move = playermove.get()) move->setEnabled(true);
+  if (auto* c = close.get()) c->object().setActive(false);
+}
+
+void CoinsManager::activaterig() {
+  for (auto& o : enemys)
+    if (o)
+      if (auto* enemy = o->getComponent<EnemyManager>()) enemy->Death();
+}
+
+void CoinsManager::AllLevelManager() {
+  // Only the end state matters: switching the current level off and on again in every frame
+  // would restart its components' routines and take its bodies out of the physics world.
+  const int current = campaign::clampIndex(Lnumber, levels.size());
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (auto* o = levels[i].get(); o && static_cast<int>(i) != current) o->setActive(false);
+  if (current >= 0)
+    if (auto* o = levels[static_cast<size_t>(current)].get()) o->setActive(true);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// CoinsManager: the campaign controller on the scene object "GameManager", hub of a battle.
+// It activates the level object of the stored level number, mirrors the stored coin balance
+// and kill count into `score` and `kill` (which towers, weapons, enemies and the shop read and
+// change directly), shows the battle display and the panels' labels, runs the win and lose
+// sequences and the panel buttons.
+//
+// Each sequence runs once per battle: the first frame that meets its condition stops the
+// spawners, explodes the enemies, removes the defenders and shows the panel; later frames
+// leave the finished battle alone. Winning and losing do not exclude each other.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+class EnemyHealthBar;
+class PengwinHealth;
+class moveLeftRight;
+
+class CoinsManager : public engine::Component {
+ public:
+  // Refreshed every frame from the tags "Enemy", "defend", "Player" and "spawn".
+  std::vector<engine::Ref<engine::SceneObject>> enemys;
+  std::vector<engine::Ref<engine::SceneObject>> defends;
+  std::vector<engine::Ref<engine::SceneObject>> players;
+  std::vector<engine::Ref<engine::SceneObject>> spawnerManage;
+  // The level objects, indexed by level number; a number past the list plays the last one.
+  std::vector<engine::Ref<engine::SceneObject>> levels;
+  int Lnumber = 0;
+  int score = 0;     // the coin balance "score"
+  float kill = 0.f;  // the kill count "kill"
+  engine::Ref<engine::Text> text;      // "score"
+  engine::Ref<engine::Text> killtext;  // "killtext"
+  engine::Ref<engine::Text> winLevel, winTarget, wincoins;
+  engine::Ref<engine::Text> looseLevel, looseTarget, loosecoins;
+  engine::Ref<engine::SceneObject> loosePanel, winPanel;
+  engine::Ref<EnemyHealthBar> enemybar;
+  engine::Ref<PengwinHealth> pengHealth;
+  engine::Ref<moveLeftRight> playermove;
+  engine::Ref<engine::Image> close;
+
+  // The lose and win sequences.
+  void GameOver();
+  void win();
+  bool hasLost() const { return lost_; }
+  bool hasWon() const { return won_; }
+
+  // Panel buttons. Scene changes take effect after the frame.
+  void nextLevel();
+  void repeate();
+  void ToHome();
+  void resett();
+  void battle();
+  void extraActivate();
+  void activaterig();
+
+  // Only the level object at Lnumber stays active.
+  void AllLevelManager();
+
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  void startback();
+  void endBattle(const engine::Ref<engine::SceneObject>& panel);
+  void refresh(std::vector<engine::Ref<engine::SceneObject>>& list, const char* tag);
+
+  bool lost_ = false;
+  bool won_ = false;
+};

@@ -1,0 +1,36 @@
+#include "penguin_defense/campaign/enemy_health_bar.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "penguin_defense/campaign/campaign_links.h"
+#include "penguin_defense/campaign/campaign_text.h"
+#include "penguin_defense/campaign/coins_manager.h"
+
+void EnemyHealthBar::onStart() {
+  cur_health = 0.f;
+  TextLevelIndex = campaign::componentOn<engine::Text>(*this, "TextLevelIndex");
+  coinss = campaign::componentOn<CoinsManager>(*this, "GameManager");
+}
+
+void EnemyHealthBar::onUpdate() {
+  levelIndex = campaign::store(*this).getInt("levelindex");
+  const int at = campaign::clampIndex(levelIndex, levelobjective.size());
+  if (at < 0) {
+    if (!reportedNoObjective_) campaign::report(*this, "levelobjective is empty: the level has no kill objective and cannot be won");
+    reportedNoObjective_ = true;
+    return;
+  }
+  max_health = levelobjective[static_cast<size_t>(at)];
+  campaign::setText(TextLevelIndex, "/  " + shortestFloat(max_health));
+  dec();
+}
+
+void EnemyHealthBar::dec() {
+  cur_health = campaign::store(*this).getFloat("kill");
+  if (cur_health >= max_health)
+    if (auto* controller = coinss.get(); controller && !controller->hasWon()) {
+      controller->win();
+      campaign::playSound(*this, "win");
+    }
+  campaign::setFill(bar, campaign::fillFraction(cur_health, max_health));
+}

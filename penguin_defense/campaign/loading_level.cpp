@@ -1,0 +1,29 @@
+#include "penguin_defense/campaign/loading_level.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_manager.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "penguin_defense/campaign/campaign_links.h"
+#include "penguin_defense/campaign/campaign_text.h"
+
+void loadingLevel::onStart() {
+  if (auto* p = panelLoding.get()) p->setActive(false);
+}
+
+void loadingLevel::onUpdate() { Game_level_index = campaign::store(*this).getInt("gamelevel"); }
+
+void loadingLevel::loadlevel() { startRoutine(loading(Game_level_index + 1)); }
+
+engine::Routine loadingLevel::loading(int buildIndex) {
+  const std::shared_ptr<engine::AsyncLoad> load = app().scenes().loadSceneAsync(buildIndex);
+  if (auto* p = panelLoding.get()) p->setActive(true);
+  if (!load) co_return;  // the scene manager has reported the unknown index
+  while (!load->isDone() && !load->failed()) {
+    const float progress = std::clamp(load->progress() / kBuiltProgress, 0.f, 1.f);
+    campaign::setSlider(slid, progress);
+    campaign::setText(progressText, generalFloat(progress * 100.f) + "%");
+    co_await engine::nextFrame();
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// shopManager: the shop. It sells ships (two buttons on one ship step) and bullet-speed steps
+// from its own stored balance "coins", using the controller's `score` as its scratch balance
+// during a purchase. Its whole state is in the settings store.
+//
+// A step exists while the price list has an entry for it: at the end of the list a ship
+// purchase is refused like an unaffordable one. Displays are shown only for steps the lists
+// hold, so the shop shows nothing new after its last step.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+class ParticleEffect;
+}
+class PlayerShoot;
+class CoinsManager;
+
+class shopManager : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::SceneObject>> listtt;  // ship displays, one per ship step
+  std::vector<engine::Ref<engine::SceneObject>> butt;    // ship buttons, one per ship step
+  std::vector<engine::Ref<engine::SceneObject>> bullet;  // bullet-speed displays, one per step
+  std::vector<engine::Ref<engine::ParticleEffect>> particule;
+  int shopshipindex = 0;
+  int bulletsIndex = 0;
+  int speedcost = 50;  // price of one bullet-speed step
+  // The tower whose shot interval a bullet-speed step lowers; without one, the interval the
+  // towers read from the store.
+  engine::Ref<PlayerShoot> Pshoot;
+  engine::Ref<CoinsManager> manager;
+  std::vector<int> powercost;  // ship prices, indexed by ship step
+
+  void nextship1();
+  void nextship2();
+  void nextBulletSpeed();
+
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  void buyShip(const char* flag);
+  int balance();  // reads "coins" into manager.score
+  float currentInterval();
+};
