@@ -1,0 +1,103 @@
+#include "penguin_defense/combat/enemy_manager.h"
+
+#include <algorithm>
+
+#include "engine/animation/animator.h"
+#include "engine/physics3d/collider3d.h"
+#include "engine/physics3d/rigid_body3d.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/text.h"
+#include "penguin_defense/campaign/campaign_text.h"
+#include "penguin_defense/campaign/coins_manager.h"
+#include "penguin_defense/campaign/pengwin_health.h"
+#include "penguin_defense/combat/extra_weapon.h"
+#include "penguin_defense/combat/scene_links.h"
+#include "penguin_defense/combat/ship_homing.h"
+#include "utilities/effects/camera_shake.h"
+
+namespace {
+constexpr int kKillReward = 4;
+constexpr float kSmokeHealth = 10.f;
+}  // namespace
+
+void EnemyManager::onStart() {
+  pengwinAnim = combat::componentOn<engine::Animator>(*this, "Penguin1");
+  coinss = combat::componentOn<CoinsManager>(*this, "GameManager");
+  shake = combat::componentOn<CameraShake>(*this, "Main Camera");
+  pengwinH = combat::componentOn<PengwinHealth>(*this, "PLAYER DEF P");
+  Extra = combat::componentOn<Extraweapon>(*this, "Extra Weapon");
+  SHipMove = engine::Ref<shipmovee>(getComponent<shipmovee>());
+
+  curentHealth = health;
+  riig = engine::Ref<engine::RigidBody3D>(getComponent<engine::RigidBody3D>());
+  healthtext = engine::Ref<engine::Text>(getComponentInChildren<engine::Text>());
+  if (engine::Text* t = healthtext.get()) t->setText(generalFloat(health));
+
+  if (shipmovee* homing = SHipMove.get()) homing->setEnabled(false);
+}
+
+void EnemyManager::onUpdate() {
+  if (engine::Text* t = healthtext.get()) t->setText(generalFloat(curentHealth));
+}
+
+void EnemyManager::Hurtenemy(float damage) {
+  if (dead_) return;
+  curentHealth = std::clamp(curentHealth, 0.f, std::max(health, 0.f)) - damage;
+  if (curentHealth <= 0.f) {
+    auto& store = app().get<engine::SettingsStore>();
+    if (CoinsManager* coins = coinss.get()) {
+      coins->score += kKillReward;
+      store.setInt("score", coins->score);
+      coins->kill += 1.f;
+      store.setFloat("kill", coins->kill);
+    } else {
+      // Without the controller the reward still reaches the store, which is its real home.
+      store.setInt("score", store.getInt("score") + kKillReward);
+      store.setFloat("kill", store.getFloat("kill") + 1.f);
+    }
+    Death();
+  }
+  if (curentHealth <= kSmokeHealth)
+    if (engine::SceneObject* smoke = smokeeffect.get()) smoke->setActive(true);
+}
+
+void EnemyManager::Death() {
+  if (dead_) return;
+  dead_ = true;
+  combat::copyTemplate(*this, exploisioneffect, transform().position());
+  combat::playSound(*this, "explode");
+  object().destroy();
+}
+
+void EnemyManager::startShake() {
+  if (CameraShake* s = shake.get()) s->shooldshake = true;
+}
+
+void EnemyManager::onTriggerEnter3D(engine::Collider3D& otherCollider) {
+  if (dead_) return;
+  engine::SceneObject& other = otherCollider.object();
+  if (other.compareTag("defend")) {
+    other.destroy();
+    startShake();
+    if (engine::Animator* a = pengwinAnim.get()) a->setTrigger("isdead");
+    if (PengwinHealth* h = pengwinH.get()) h->dec();
+    Death();
+  } else if (other.compareTag("Die")) {
+    if (shipmovee* homing = SHipMove.get()) homing->setEnabled(true);
+  } else if (other.compareTag("Player")) {
+    startShake();
+    if (PengwinHealth* h = pengwinH.get()) h->dec();
+    Death();
+  } else if (other.compareTag("thunder")) {
+    startShake();
+    Death();
+  } else if (other.compareTag("bomb")) {
+    startShake();
+    Death();
+    other.destroy();
+  } else if (other.compareTag("bb")) {
+    startShake();
+    if (Extraweapon* e = Extra.get()) e->dec();
+    Death();
+  }
+}

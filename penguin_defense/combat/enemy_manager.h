@@ -1,0 +1,53 @@
+#pragma once
+// EnemyManager: an enemy's health, its death and its reactions to what it touches. Projectile
+// damage that ends it pays the player 4 coins and one kill; every other end (contacts, mines,
+// the battle's clearing) pays nothing.
+//
+// An enemy dies once: after Death() it ignores further damage and contacts, so two hits in the
+// same physics step cannot pay twice or leave two explosions.
+
+#include "engine/assets/template_ref.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+class Animator;
+class RigidBody3D;
+class Text;
+}  // namespace engine
+class CoinsManager;
+class PengwinHealth;
+class CameraShake;
+class Extraweapon;
+class shipmovee;
+
+class EnemyManager : public engine::Component {
+ public:
+  float health = 0.f;  // starting and highest health
+  engine::Ref<engine::Text> healthtext;
+  engine::Ref<engine::SceneObject> smokeeffect;
+  engine::TemplateRef exploisioneffect;
+  engine::Ref<CoinsManager> coinss;
+  engine::Ref<engine::Animator> pengwinAnim;
+  engine::Ref<CameraShake> shake;
+  engine::Ref<PengwinHealth> pengwinH;
+  engine::Ref<Extraweapon> Extra;
+  engine::Ref<shipmovee> SHipMove;
+
+  float currentHealth() const { return curentHealth; }
+  bool isDead() const { return dead_; }
+
+  void onStart() override;
+  void onUpdate() override;
+  void onTriggerEnter3D(engine::Collider3D& other) override;
+
+  void Hurtenemy(float damage);
+  void Death();
+
+ private:
+  void startShake();
+
+  float curentHealth = 0.f;
+  engine::Ref<engine::RigidBody3D> riig;
+  bool dead_ = false;
+};

@@ -1,0 +1,206 @@
+#include "engine/animation/animator.h"
+#include "engine/physics3d/box_collider3d.h"
+#include "engine/physics3d/rigid_body3d.h"
+#include "engine/ui/text.h"
+#include "penguin_defense/combat/enemy_manager.h"
+#include "penguin_defense/combat/extra_weapon.h"
+#include "penguin_defense/combat/ship_homing.h"
+#include "penguin_defense/combat/timed_spawner.h"
+#include "tests/penguin_defense/combat/combat_fixture.h"
+#include "utilities/effects/camera_shake.h"
+
+using namespace engine;
+
+namespace {
+
+struct EnemyTest : combat_test::Battle {
+  Animator* penguinAnim = nullptr;
+  CameraShake* shake = nullptr;
+  Extraweapon* weapons = nullptr;
+
+  EnemyTest() {
+    AnimatorController c;
+    c.parameters = {{"isdead", ParameterType::Trigger}};
+    penguinAnim = &makeObject("Penguin1").addComponent<Animator>();
+    penguinAnim->setController(c);
+    penguinAnim->setEnabled(false);  // keeps the trigger set for the test to read
+    shake = &makeObject("Main Camera").addComponent<CameraShake>();
+    shake->setEnabled(false);
+    weapons = &makeObject("Extra Weapon").addComponent<Extraweapon>();
+    weapons->setEnabled(false);
+    weapons->cur_health = 100.f;
+  }
+
+  EnemyManager& makeEnemy(float health, Vec3 at = {0, 0, 0}) {
+    auto& e = makeObject("Enemy");
+    e.setTag("Enemy");
+    e.setActive(false);
+    e.transform().setPosition(at);
+    auto& m = e.addComponent<EnemyManager>();
+    m.health = health;
+    m.exploisioneffect = ref("fx/puff");
+    e.addComponent<shipmovee>();
+    makeObject("Label", &e).addComponent<Text>();
+    auto& smoke = makeObject("Smoke", &e);
+    smoke.setActive(false);
+    m.smokeeffect = Ref<SceneObject>(smoke);
+    e.setActive(true);
+    frames(1);
+    return m;
+  }
+
+  static bool homingOn(const EnemyManager& e) {
+    const auto* h = e.getComponent<shipmovee>();
+    return h && h->enabled();
+  }
+
+  Collider3D& makeThing(const char* tag, Vec3 at = {20, 0, 0}) {
+    auto& o = makeObject(std::string("Thing ") + tag);
+    o.setTag(tag);
+    o.transform().setPosition(at);
+    return o.addComponent<BoxCollider3D>();
+  }
+};
+
+TEST_F(EnemyTest, ProjectileDamageSmokesThenKillsWithItsReward) {
+  store->setInt("score", 10);
+  coins->score = 10;  // the reward adds to the controller's copy, which the towers refresh
+  auto& e = makeEnemy(30.f);
+  Ref<SceneObject> enemy(e.object());
+  EXPECT_EQ(e.healthtext->text(), "30");
+  EXPECT_FALSE(homingOn(e)) << "no homing before a Die zone";
+
+  e.Hurtenemy(10.f);
+  frames(1);
+  EXPECT_EQ(e.healthtext->text(), "20");
+  EXPECT_FALSE(e.smokeeffect->activeSelf());
+  e.Hurtenemy(7.5f);
+  e.Hurtenemy(2.5f);
+  frames(1);
+  EXPECT_EQ(e.healthtext->text(), "10");
+  EXPECT_TRUE(e.smokeeffect->activeSelf()) << "smoke from 10 down";
+  EXPECT_EQ(store->getInt("score"), 10);
+
+  e.Hurtenemy(10.f);
+  EXPECT_EQ(store->getInt("score"), 14);
+  EXPECT_FLOAT_EQ(store->getFloat("kill"), 1.f);
+  EXPECT_EQ(coins->score, 14);
+  EXPECT_EQ(played("explode"), 1u);
+  EXPECT_EQ(countTagged("fx"), 1u) << "one explosion where it died";
+  frames(1);
+  EXPECT_FALSE(enemy);
+}
+
+TEST_F(EnemyTest, OverkillPaysOnceEvenWhenHitsArriveTogether) {
+  auto& e = makeEnemy(30.f);
+  e.Hurtenemy(500.f);
+  e.Hurtenemy(500.f);  // a second projectile in the same physics step
+  e.Death();           // and the battle's clearing
+  EXPECT_EQ(store->getInt("score"), 4);
+  EXPECT_FLOAT_EQ(store->getFloat("kill"), 1.f);
+  EXPECT_EQ(played("explode"), 1u);
+  EXPECT_EQ(countTagged("fx"), 1u);
+}
+
+TEST_F(EnemyTest, ContactsByTag) {
+  struct Case {
+    const char* tag;
+    bool dies, otherRemoved, penguinHurt, isdead, barrageHit, shakes;
+  };
+  for (const Case& c : {Case{"defend", true, true, true, true, false, true}, Case{"Player", true, false, true, false, false, true},
+                        Case{"thunder", true, false, false, false, false, true}, Case{"bomb", true, true, false, false, false, true},
+                        Case{"bb", true, false, false, false, true, true}, Case{"Untagged", false, false, false, false, false, false}}) {
+    SCOPED_TRACE(c.tag);
+    penguin->cur_health = 150.f;
+    weapons->cur_health = 100.f;
+    shake->shooldshake = false;
+    penguinAnim->resetTrigger("isdead");
+    store->deleteAll();
+    auto& e = makeEnemy(30.f);
+    Ref<SceneObject> enemy(e.object());
+    Collider3D& other = makeThing(c.tag);
+    Ref<SceneObject> thing(other.object());
+    e.onTriggerEnter3D(other);
+    frames(1);
+    EXPECT_EQ(!enemy, c.dies);
+    EXPECT_EQ(!thing, c.otherRemoved);
+    EXPECT_FLOAT_EQ(penguin->cur_health, c.penguinHurt ? 135.f : 150.f);
+    EXPECT_EQ(penguinAnim->getTrigger("isdead"), c.isdead);
+    EXPECT_FLOAT_EQ(weapons->cur_health, c.barrageHit ? 85.f : 100.f);
+    EXPECT_EQ(shake->shooldshake, c.shakes);
+    EXPECT_EQ(store->getInt("score"), 0) << "no reward for a contact";
+    EXPECT_FALSE(store->hasKey("kill"));
+    if (enemy) enemy->destroy();
+    if (thing) thing->destroy();
+    frames(1);
+  }
+}
+
+TEST_F(EnemyTest, ADieZoneContactThroughPhysicsStartsHomingOnly) {
+  auto& e = makeEnemy(30.f);
+  auto& body = e.object().addComponent<RigidBody3D>();
+  body.setIsKinematic(true);
+  e.object().addComponent<BoxCollider3D>();
+  auto& zone = makeThing("Die", {0, 0, 3});
+  zone.setIsTrigger(true);
+  frames(2);
+  EXPECT_FALSE(homingOn(e));
+  e.transform().setPosition({0, 0, 3});
+  frames(3);
+  EXPECT_TRUE(homingOn(e));
+  EXPECT_TRUE(e.object().isAlive());
+  e.onTriggerEnter3D(zone);  // a second zone changes nothing
+  EXPECT_TRUE(homingOn(e));
+  EXPECT_FLOAT_EQ(penguin->cur_health, 150.f);
+}
+
+TEST_F(EnemyTest, HomingPicksTheNearestDefenderAndTheFirstOnATie) {
+  auto& e = makeEnemy(30.f, {0, 0, 0});
+  auto* found = e.getComponent<shipmovee>();
+  ASSERT_NE(found, nullptr);
+  auto& homing = *found;
+  auto defender = [&](const char* name, Vec3 at) -> SceneObject& {
+    auto& d = makeObject(name);
+    d.setTag("defend");
+    d.transform().setPosition(at);
+    return d;
+  };
+  homing.setEnabled(true);
+  frames(1);
+  EXPECT_FALSE(homing.defenseur) << "no defender: no target";
+  EXPECT_FLOAT_EQ(e.transform().position().z, 0.f) << "and no movement";
+
+  auto& left = defender("Left", {-10, 0, 0});
+  defender("Right", {10, 0, 0});
+  frames(1);
+  EXPECT_EQ(homing.defenseur.get(), &left) << "equal distances: the one found first";
+  auto& near = defender("Near", {0, 0, 4});
+  const Vec3 before = e.transform().position();
+  frames(1);
+  EXPECT_EQ(homing.defenseur.get(), &near);
+  const Vec3 step = e.transform().position() - before;
+  EXPECT_NEAR(glm::length(step), kDt, 1e-4) << "1 unit per second along its forward";
+}
+
+TEST_F(EnemyTest, SpawnerMakesOneMoreCopyAfterTheStop) {
+  auto& s = makeObject("Spawner");
+  s.setActive(false);
+  auto& spawner = s.addComponent<TimedSpawner>();
+  spawner.spawnee = ref("enemy/plain");
+  spawner.spawnTime = 2.f;
+  spawner.spawnDelay = 5.f;
+  s.setActive(true);
+  std::vector<double> times;
+  while (app.time().timePrecise() < 20.0) {
+    const size_t before = countTagged("spawned");
+    app.step(kDt);
+    if (countTagged("spawned") > before) times.push_back(app.time().timePrecise());
+    if (app.time().timePrecise() >= 8.0) spawner.stopspawning = true;
+  }
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_NEAR(times[0], 2.0 + kDt, kDt + 1e-6);
+  EXPECT_NEAR(times[1], 7.0 + kDt, kDt + 1e-6);
+  EXPECT_NEAR(times[2], 12.0 + kDt, kDt + 1e-6);
+}
+
+}  // namespace
