@@ -170,11 +170,12 @@ void Physics2D::addBody(RigidBody2D& rb) {
   createBody(s);
   rb.physics_ = this;
   rb.slot_ = index;
-  ++attachEpoch_;
-  // Colliders already in the world move onto the new body at once.
-  for (size_t i = 0; i < colliders_.size(); ++i)
-    if (colliders_[i].used) placeCollider(static_cast<int>(i));
-  attachedEpoch_ = attachEpoch_;
+  // Colliders on the object and below it may move onto the new body; nothing else can.
+  SceneObject& root = rb.object();
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const Collider2D* c = colliders_[i].collider.get();
+    if (c && (&c->object() == &root || c->object().isChildOf(root))) placeCollider(static_cast<int>(i));
+  }
 }
 
 void Physics2D::removeBody(RigidBody2D& rb) {
@@ -191,7 +192,6 @@ void Physics2D::removeBody(RigidBody2D& rb) {
   destroyBody(index);
   rb.physics_ = nullptr;
   rb.slot_ = -1;
-  ++attachEpoch_;
   // Colliders it carried fall back to a body further up, or to bodies of their own.
   for (size_t i = 0; i < colliders_.size(); ++i)
     if (colliders_[i].used && colliders_[i].body < 0) placeCollider(static_cast<int>(i));
