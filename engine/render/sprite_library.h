@@ -18,7 +18,8 @@
 // must name an existing file.
 //
 // With a library on the application, a renderer or image naming a sprite the library does not
-// hold is refused when it is created (and when the name is set later); without one, every
+// hold is refused when it is created (its creation throws, and the application's error log
+// names the object and the sprite) and when the name is set later; without one, every
 // named sprite counts as a 1 x 1 unit box centred on its pivot, which keeps tests and tools
 // that build objects in code free of asset files.
 

@@ -11,8 +11,11 @@
 // Only root canvases (no canvas above them) are laid out and sorted; a canvas inside another
 // is drawn with it, in hierarchy order, and hides everything below it while disabled.
 // Canvases need a rectangle transform; one on a plain transform is reported once and skipped.
-// The canvas registers with the EventSystem (installUi) while enabled; the event system lays
-// canvases out before pointer events and again at the end of each frame.
+// The canvas registers with the EventSystem (installUi) while enabled; it lays itself out when
+// created and enabled, and the event system lays canvases out before pointer events and again
+// at the end of each frame. Code that builds a world-space canvas sets renderMode before the
+// canvas is created (on an inactive object, as scene files do): created as an overlay, it is
+// fitted to the screen at once.
 
 #include <vector>
 
