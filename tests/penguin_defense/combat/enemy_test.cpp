@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/animation/animator.h"
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/rigid_body3d.h"
@@ -180,6 +182,23 @@ TEST_F(EnemyTest, HomingPicksTheNearestDefenderAndTheFirstOnATie) {
   EXPECT_EQ(homing.defenseur.get(), &near);
   const Vec3 step = e.transform().position() - before;
   EXPECT_NEAR(glm::length(step), kDt, 1e-4) << "1 unit per second along its forward";
+}
+
+TEST_F(EnemyTest, HomingOntoADefenderItStandsOnOrStraightAboveKeepsAValidHeading) {
+  auto& e = makeEnemy(30.f, {0, 0, 0});
+  e.getComponent<shipmovee>()->setEnabled(true);
+  auto& d = makeObject("Defender");
+  d.setTag("defend");
+  for (Vec3 at : {Vec3(0, 0, 0), Vec3(0, 50, 0)}) {
+    d.transform().setPosition(at);
+    e.transform().setPosition({0, 0, 0});
+    frames(3);
+    const Quat q = e.transform().rotation();
+    EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+    EXPECT_NEAR(glm::length(q), 1.f, 1e-4f);
+    const Vec3 p = e.transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  }
 }
 
 TEST_F(EnemyTest, SpawnerMakesOneMoreCopyAfterTheStop) {
