@@ -16,8 +16,22 @@
 #include "engine/audio/register_audio.h"
 #include "engine/device/device.h"
 #include "engine/device/recording_vibration_output.h"
+#include "engine/guikit/register_guikit.h"
+#include "engine/input/input.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/physics2d/register_physics2d.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/physics3d/register_physics3d.h"
+#include "engine/render/register_render.h"
+#include "engine/render/sprite_library.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/register_ui.h"
+#include "framework/core/auto_loader.h"
+#include "framework/core/register_framework.h"
+#include "penguin_defense/campaign/register_campaign.h"
+#include "penguin_defense/combat/register_combat.h"
+#include "utilities/audio/register_utilities_audio.h"
+#include "utilities/effects/register_utilities_effects.h"
 #include "engine/store/settings_path.h"
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween_system.h"
@@ -38,9 +52,18 @@ namespace {
 
 engine::Registry registerEverything() {
   engine::Registry r;
+  engine::registerPhysics2D(r);
+  engine::registerPhysics3D(r);
+  engine::registerRender(r);
+  engine::registerUi(r);
   engine::registerAudio(r);
   engine::registerAnimation(r);
-  engine::registerPhysics3D(r);
+  engine::registerGuiKit(r);
+  Orlix::registerFramework(r);
+  registerCampaign(r);
+  registerCombat(r);
+  registerUtilitiesAudio(r);
+  registerUtilitiesEffects(r);
   return r;
 }
 
@@ -50,12 +73,17 @@ Session::Session(const Options& options) : options_(options), app_(std::make_uni
   engine::Application& app = *app_;
   const std::filesystem::path assets = assetsFolder(options);
 
-  engine::tween::installTweens(app);
+  // The frame's services, in the order their stages run within a stage.
+  engine::installInput(app);
+  engine::installUi(app);
+  engine::installPhysics2D(app);
   engine::installPhysics3D(app);
+  engine::tween::installTweens(app);
   engine::installAnimation(app);
   engine::installAudio(app, std::make_unique<engine::RecordingAudioOutput>(app.time()), assets);
   engine::installDevice(app, std::make_unique<engine::RecordingVibrationOutput>(app.time()));
 
+  if (std::filesystem::exists(assets / "sprites.json")) engine::installSprites(app, assets / "sprites.json");
   engine::Registry& registry = engine::installAssets(app, assets, registerEverything());
   registryRef_ = &registry;
 }
@@ -97,6 +125,8 @@ void Session::openFirstScene() {
     engine::readSceneFile(file, probe, *registryRef_, app.get<engine::TemplateStore>());
   }
   openStore();
+  // The stone shooter's framework comes up once, before the first scene.
+  Orlix::Core::AutoLoader::LoadAutoLoadableObjects(app);
   if (!options_.sceneFile.empty())
     engine::loadSceneFileNow(app, options_.sceneFile);
   else

@@ -99,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/components/0/volumee", "unknown field"},
         Damaged{"wrong_type", R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "volume": "loud"}]}]})",
                 "/objects/0/components/0/volume", "expected a number"},
+        Damaged{"reference_to_nothing",
+                R"({"objects": [{"name": "A", "rect": {}, "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": "Nowhere", "component": "Button", "method": "Press"}]}]}]})",
+                "/objects/0/components/1/onClick/0", "resolves to nothing"},
+        Damaged{"missing_sibling", R"({"objects": [{"name": "A", "rect": {}, "components": [{"type": "SoundButton"}]}]})",
+                "/objects/0/components/0", "needs"},
         Damaged{"template_outside", R"({"objects": [{"name": "A", "template": "../../etc/passwd"}]})", "/objects/0/template",
                 "leaves assets/templates"}),
     [](const ::testing::TestParamInfo<Damaged>& i) { return std::string(i.param.name); });
