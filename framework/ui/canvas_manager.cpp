@@ -1,5 +1,6 @@
 #include "framework/ui/canvas_manager.h"
 
+#include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 
 namespace Orlix::UI {
@@ -12,6 +13,9 @@ void CanvasManager::onCreate() {
     CanvasElement* e = canvasElements[i].get();
     if (!e) continue;
     e->Activate();
+    // A screen that is active already may not be created yet (the scene is being made live
+    // parents first): create its tree now, so it subscribes only after its creation call.
+    if (!e->isCreated() && e->object().activeInHierarchy()) app().makeLive(e->object());
     e->Subscribe();
     e->subscribedByManager_ = true;
     e->Deactivate();

@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/core/not_implemented_error.h"
-#include "tests/framework/support/framework_app.h"
+#include "tests/framework/core/framework_app.h"
 
 using namespace Orlix::Core;
 using engine::Color;

@@ -39,14 +39,17 @@ struct FrameworkApp : ::testing::Test {
   }
 
   // Writes assets/templates/<path>.json.
-  void writeTemplate(const std::string& path, const std::string& json) {
+  void writeTemplate(const std::string& path, const std::string& json) { writeAsset("templates/" + path + ".json", json); }
+
+  // Writes a file under the assets folder.
+  void writeAsset(const std::string& relative, const std::string& json) {
     if (assets.empty()) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
       assets = std::filesystem::temp_directory_path() /
                ("framework_test_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
       std::filesystem::remove_all(assets);
     }
-    const auto file = assets / "templates" / (path + ".json");
+    const auto file = assets / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << json;
   }

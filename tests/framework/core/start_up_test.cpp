@@ -5,7 +5,7 @@
 #include "framework/core/auto_loader.h"
 #include "framework/events/events.h"
 #include "framework/pool/poolable_element.h"
-#include "tests/framework/support/framework_app.h"
+#include "tests/framework/core/framework_app.h"
 
 using namespace Orlix;
 using framework_test::FrameworkApp;
