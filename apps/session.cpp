@@ -1,5 +1,7 @@
 #include "apps/session.h"
 
+#include "apps/launcher.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -64,6 +66,7 @@ engine::Registry registerEverything() {
   registerCombat(r);
   registerUtilitiesAudio(r);
   registerUtilitiesEffects(r);
+  registerLauncher(r);
   return r;
 }
 

@@ -1,0 +1,12 @@
+#include "apps/launcher.h"
+
+#include "engine/assets/registry.h"
+#include "engine/core/application.h"
+
+namespace arcade {
+
+void Launcher::Open(std::string sceneName) { app().scenes().loadScene(sceneName); }
+
+void registerLauncher(engine::Registry& registry) { registry.add<Launcher>("Arcade::Launcher").method("Open", &Launcher::Open); }
+
+}  // namespace arcade
