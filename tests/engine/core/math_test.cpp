@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 
@@ -63,14 +65,16 @@ struct Derived : Thing {};
 TEST(Refs, DeadTargetTestsFalseAndThrowsInsteadOfTouchingMemory) {
   Ref<Thing> r;
   EXPECT_FALSE(r);
+  std::optional<Derived> t;
+  t.emplace();
+  r = &*t;
   {
-    auto t = std::make_unique<Derived>();
-    r = t.get();
     Ref<Thing> copy = r;
     EXPECT_TRUE(copy);
     EXPECT_EQ(copy->v, 7);
     EXPECT_TRUE(r.as<Derived>());
   }
+  t.reset();
   EXPECT_FALSE(r);
   EXPECT_EQ(r.get(), nullptr);
   EXPECT_THROW((void)r->v, DeadReference);
