@@ -77,8 +77,9 @@ class Event : public IEvent {
     while (walk.index > 0) {
       --walk.index;
       if (walk.index >= subscribers_.size()) continue;
-      const HandlerType h = subscribers_[walk.index];  // the call may change the list
-      h(static_cast<Args>(args)...);
+      // Called in place: a handler reads its binding before it runs, so the list may change
+      // (even reallocate) during the call.
+      subscribers_[walk.index](static_cast<Args>(args)...);
     }
   }
 

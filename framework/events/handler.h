@@ -37,6 +37,8 @@ class Handler {
     };
   }
 
+  // The thunk copies the method out of this handler before it calls it, so the handler may be
+  // destroyed or moved by the call itself (an event's list changing during a raise).
   void operator()(Args... args) const {
     if (thunk_) thunk_(target_, method_, static_cast<Args>(args)...);
   }
