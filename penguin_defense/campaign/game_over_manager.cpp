@@ -7,7 +7,12 @@
 
 void gameOvermanager::onStart() {
   if (auto* o = lose.get()) anim = engine::Ref<engine::Animator>(o->getComponent<engine::Animator>());
-  if (engine::SceneObject* player = app().findWithTag("Player")) Pshoot = engine::Ref<PlayerShoot>(player->getComponent<PlayerShoot>());
+  // Several objects may carry the tag (the penguin, a backstop): the tower is the one with a PlayerShoot.
+  for (engine::SceneObject* player : app().findAllWithTag("Player"))
+    if (auto* tower = player->getComponent<PlayerShoot>()) {
+      Pshoot = engine::Ref<PlayerShoot>(tower);
+      break;
+    }
   if (!Pshoot) campaign::report(*this, "no PlayerShoot on an object tagged \"Player\"");
   if (auto* o = looose.get()) o->setActive(false);
 }

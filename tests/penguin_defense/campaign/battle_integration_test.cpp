@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "apps/campaign_bot.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/register_animation.h"
+#include "engine/assets/install_assets.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/recording_audio_output.h"
+#include "engine/audio/register_audio.h"
+#include "engine/core/application.h"
+#include "engine/guikit/register_guikit.h"
+#include "engine/input/input.h"
+#include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/register_physics3d.h"
+#include "engine/render/register_render.h"
+#include "engine/store/settings_store.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/register_ui.h"
+#include "penguin_defense/campaign/coins_manager.h"
+#include "penguin_defense/campaign/register_campaign.h"
+#include "penguin_defense/combat/register_combat.h"
+#include "utilities/audio/register_utilities_audio.h"
+#include "utilities/effects/register_utilities_effects.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kClips[] = {"start01", "background", "win", "explode", "coins", "ele", "click", "404", "speedup", "powerup"};
+
+// The campaign as the application runs it: every engine service, the scenes and templates of
+// assets/, an in-memory store and a recording sound output.
+struct Campaign : ::testing::Test {
+  Application app{1};
+  LogCapture logs{app.log()};
+  SettingsStore* store = nullptr;
+  RecordingAudioOutput* sounds = nullptr;
+  arcade::CampaignBot bot{app};
+  static constexpr double kDt = 1.0 / 60.0;
+
+  Campaign() {
+    app.log().setConsole(false);
+    tween::installTweens(app);
+    installAnimation(app);
+    auto output = std::make_unique<RecordingAudioOutput>(app.time());
+    sounds = output.get();
+    auto& audio = installAudio(app, std::move(output));
+    for (const char* name : kClips) {
+      AudioClipDesc c;
+      c.name = std::string("campaign_") + name;
+      c.duration = std::string(name) == "background" ? 30.f : 0.4f;
+      audio.library().add(c);
+    }
+    installInput(app);
+    installPhysics3D(app);
+    installUi(app);
+    store = &app.add<SettingsStore>(SettingsStore::inMemory(app.log()));
+    Registry registry;
+    registerPhysics3D(registry);
+    registerRender(registry);
+    registerUi(registry);
+    registerAudio(registry);
+    registerAnimation(registry);
+    registerGuiKit(registry);
+    registerCombat(registry);
+    registerUtilitiesEffects(registry);
+    registerCampaign(registry);
+    registerUtilitiesAudio(registry);
+    installAssets(app, std::filesystem::path(ARCADE_SOURCE_DIR) / "assets", std::move(registry));
+    app.scenes().setBuildList({"Launcher", "Tutorial", "Main", "ZURA - dazevuz"});
+  }
+
+  void play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      bot.beforeFrame();
+      app.step(kDt);
+      bot.afterFrame();
+    }
+  }
+  // Frames until the first battle is decided, at most `limit`.
+  int playUntilDecided(int limit) {
+    for (int i = 0; i < limit; ++i) {
+      play(1);
+      if (!bot.levels().empty() && bot.levels().front().result != "unfinished") return i;
+    }
+    return limit;
+  }
+};
+
+TEST_F(Campaign, TheBattleSceneLoadsCleanly) {
+  app.scenes().loadNow("Main");
+  play(120);
+  for (const auto& e : logs.errors()) ADD_FAILURE() << e;
+  EXPECT_NE(app.find("GameManager"), nullptr);
+  EXPECT_EQ(sounds->starts("campaign_start01").size(), 1u);
+}
+
+TEST_F(Campaign, TheBotWinsTheFirstLevelAndGoesOnWithItsCoins) {
+  app.scenes().loadNow("Main");
+  const int frames = playUntilDecided(60 * 60 * 4);
+  ASSERT_EQ(bot.levels().front().result, "won") << "after " << frames << " frames";
+  EXPECT_GE(bot.levels().front().kills, 6.f);
+  const int coins = bot.levels().front().coins;
+  play(120);  // the panel's next-level button
+  EXPECT_EQ(store->getInt("lnumber"), 1);
+  EXPECT_EQ(store->getInt("levelindex"), 1);
+  ASSERT_GE(bot.levels().size(), 2u);
+  EXPECT_EQ(bot.levels()[1].level, 1);
+  EXPECT_EQ(store->getInt("score"), coins);  // carried into the next battle (unless already spent)
+}
+
+TEST_F(Campaign, ABattleNobodyDefendsIsLostAndRetriedWithTheSameLevel) {
+  bot.setPassive(true);
+  app.scenes().loadNow("Main");
+  const int frames = playUntilDecided(60 * 60 * 6);
+  ASSERT_EQ(bot.levels().front().result, "lost") << "after " << frames << " frames";
+  EXPECT_LE(bot.levels().front().health, 0.f);
+  play(120);  // retry
+  ASSERT_GE(bot.levels().size(), 2u);
+  EXPECT_EQ(bot.levels()[1].level, 0);
+  EXPECT_EQ(store->getInt("lnumber"), 0);
+}
+
+}  // namespace
