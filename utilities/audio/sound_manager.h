@@ -1,0 +1,23 @@
+#pragma once
+// SoundManager: the sound slider. It starts at the stored "sound_on"; switching sets the
+// listener's global volume to the slider's value, stores the value cut down to a whole number
+// (the menu kit's sound button reads 1 as on), and flips that button's picture when the menu
+// has one at "SoundButton/Button".
+
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+class Slider;
+}
+
+class SoundManager : public engine::Component {
+ public:
+  engine::Ref<engine::Slider> m_soundSlider;          // the slider on this object
+  engine::Ref<engine::SceneObject> m_soundButton;     // "SoundButton/Button", if any
+
+  // Bound to the slider or its button.
+  void SwitchSound();
+
+  void onStart() override;
+};
