@@ -1,10 +1,13 @@
 #include "engine/store/sqlite_settings_file.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace engine {
@@ -39,6 +42,18 @@ static_assert(kApplicationId == 1398033991);
 bool isDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// The integrity check reports a page it could not read as a problem of the file, with the
+// reason's code ("unable to get the page. error code=266"). A code that is not one of damage
+// means the system failed to read the page, which says nothing about the file's bytes.
+bool checkHitSystemTrouble(const std::string& report) {
+  static constexpr std::string_view kCode = "error code=";
+  for (size_t at = report.find(kCode); at != std::string::npos; at = report.find(kCode, at + 1)) {
+    const int rc = std::atoi(report.c_str() + at + kCode.size());
+    if (!isDamage(rc)) return true;
+  }
+  return false;
 }
 
 std::string describe(sqlite3* db, int rc) {
@@ -121,9 +136,11 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   sqlite3* db = self->db_;
   if (openRc != SQLITE_OK) {
-    // A file that exists but cannot be opened is unreadable to us (permissions, say).
-    error = {isDamage(openRc) || (existed && (openRc & 0xff) == SQLITE_CANTOPEN),
-             "cannot open it: " + describe(db, openRc)};
+    // A file that exists but that we may not read or write is unusable to us, and moving it
+    // aside helps. Other failures to open (no file handles left, an I/O error) pass, and must
+    // not cost the player a sound file.
+    const bool forbidden = existed && (openRc & 0xff) == SQLITE_CANTOPEN && ::access(file.c_str(), R_OK | W_OK) != 0;
+    error = {isDamage(openRc) || forbidden, "cannot open it: " + describe(db, openRc)};
     return nullptr;
   }
   // Until the file is known to be ours, closing must not fold a journal into it: a file that is
@@ -155,7 +172,7 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
     std::string check;
     if (!queryText(db, "PRAGMA quick_check", check, error)) return nullptr;
     if (check != "ok") {
-      error = {true, "the integrity check failed: " + check};
+      error = {!checkHitSystemTrouble(check), "the integrity check failed: " + check};
       return nullptr;
     }
   }

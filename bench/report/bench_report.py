@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""One table of every benchmark: its time, its ratio to the floor measured in the same run, the
+target, the allocations it counts, and whether it passes.
+
+    bench_report.py [--targets FILE] RESULT.json...
+
+Each RESULT.json is the --benchmark_format=json output of one executable, named after it
+(bench_store.json). A file holding {"error": "..."} stands for an executable that failed.
+Exit status: 0 when nothing fails, 1 when a ratio or an allocation count misses its target or an
+executable failed, 2 for bad input.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+STANDARD_FIELDS = {
+    "name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+    "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+    "aggregate_name", "aggregate_unit", "error_occurred", "error_message", "label",
+    "bytes_per_second", "items_per_second",
+}
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+SLACK = 1e-9  # averaged allocation counts are compared with a hair of slack for rounding
+
+
+def display_name(run_name):
+    for suffix in ("/manual_time", "/real_time"):
+        if run_name.endswith(suffix):
+            return run_name[: -len(suffix)]
+    return run_name
+
+
+def spec_for(specs, name):
+    """The entry whose key is the name or its longest prefix ending at a '/'."""
+    best = None
+    for key, spec in specs.items():
+        if (name == key or name.startswith(key + "/")) and (best is None or len(key) > len(best[0])):
+            best = (key, spec)
+    return best[1] if best else {}
+
+
+def pick_runs(benchmarks):
+    """One row per benchmark: the median when repetitions were aggregated, else the run itself."""
+    medians = {b["run_name"]: b for b in benchmarks
+               if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median"}
+    rows, seen = [], set()
+    for b in benchmarks:
+        name = b.get("run_name", b.get("name"))
+        if name in seen or (b.get("run_type") == "aggregate" and name not in medians):
+            continue
+        seen.add(name)
+        rows.append(medians.get(name, b))
+    return rows
+
+
+def fmt_time(b):
+    value, unit = b.get("real_time"), b.get("time_unit", "ns")
+    if value is None:
+        return "-"
+    return f"{value:.3g} {unit}" if value < 1000 else f"{value:,.0f} {unit}"
+
+
+def fmt_number(x, digits=3):
+    if x is None:
+        return "-"
+    if x == 0:
+        return "0"
+    return f"{x:.{digits}g}"
+
+
+def rows_of(exe, result, specs):
+    if "error" in result:
+        return [{"name": f"{exe}: {result['error']}", "time": "-", "ratio": "-", "target": "-",
+                 "allocs": "-", "result": "FAIL"}]
+    runs = pick_runs(result.get("benchmarks", []))
+    by_name = {display_name(b["run_name"]): b for b in runs}
+    out = []
+    for b in runs:
+        name = display_name(b["run_name"])
+        spec = spec_for(specs, name)
+        counters = {k: v for k, v in b.items() if k not in STANDARD_FIELDS and isinstance(v, (int, float))}
+        row = {"name": f"{exe} {name}", "time": fmt_time(b)}
+        if b.get("error_occurred"):
+            out.append(dict(row, ratio="-", target="-", allocs="-", result="FAIL: " + b.get("error_message", "error")))
+            continue
+
+        ratio = None
+        if spec.get("ratio") in counters:
+            ratio = counters[spec["ratio"]]
+        elif "floor" in spec:
+            floor = by_name.get(spec["floor"])
+            if floor and floor.get("real_time"):
+                ratio = (b["real_time"] * TO_NS[b["time_unit"]]) / (floor["real_time"] * TO_NS[floor["time_unit"]])
+        else:
+            named = [k for k in sorted(counters) if k == "ratio" or k.startswith("ratio_")]
+            ratio = counters[named[0]] if named else None
+        target = counters.get("target_ratio", spec.get("target"))
+
+        allocs_name = spec.get("allocs")
+        if allocs_name is None:
+            named = [k for k in sorted(counters) if k.startswith("allocs_per_")]
+            allocs_name = named[0] if named else None
+        allocs = counters.get(allocs_name) if allocs_name else None
+        allocs_target = counters.get("target_allocs", spec.get("allocs_target"))
+
+        verdicts = []
+        if ratio is not None and target is not None:
+            verdicts.append(ratio <= target)
+        if allocs is not None and allocs_target is not None:
+            verdicts.append(allocs <= allocs_target + SLACK)
+        if spec.get("is_floor"):
+            result_text = "floor"
+        elif not verdicts:
+            result_text = "no target"
+        else:
+            result_text = "pass" if all(verdicts) else "FAIL"
+
+        allocs_text = "-"
+        if allocs is not None:
+            unit = allocs_name[len("allocs_per_"):] if allocs_name.startswith("allocs_per_") else allocs_name
+            allocs_text = f"{fmt_number(allocs)}/{unit}"
+            if allocs_target is not None:
+                allocs_text += f" (<= {fmt_number(allocs_target)})"
+        out.append(dict(row, ratio=fmt_number(ratio), target=f"<= {fmt_number(target)}" if target is not None else "-",
+                        allocs=allocs_text, result=result_text))
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--targets", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "targets.json"))
+    parser.add_argument("results", nargs="+")
+    args = parser.parse_args()
+    try:
+        with open(args.targets) as f:
+            targets = json.load(f)
+    except (OSError, ValueError) as e:
+        print(f"bench_report: cannot read the targets file {args.targets}: {e}", file=sys.stderr)
+        return 2
+
+    rows, context = [], None
+    for path in args.results:
+        exe = os.path.splitext(os.path.basename(path))[0]
+        try:
+            with open(path) as f:
+                result = json.load(f)
+        except (OSError, ValueError) as e:
+            result = {"error": f"no readable results in {path} ({e})"}
+        context = context or result.get("context")
+        rows.extend(rows_of(exe, result, targets.get(exe, {})))
+
+    headers = {"name": "benchmark", "time": "time", "ratio": "ratio", "target": "target",
+               "allocs": "allocations", "result": "result"}
+    widths = {k: max(len(headers[k]), *(len(r[k]) for r in rows)) if rows else len(headers[k]) for k in headers}
+    right = {"time", "ratio"}
+
+    def line(r):
+        return "  ".join(r[k].rjust(widths[k]) if k in right else r[k].ljust(widths[k]) for k in headers).rstrip()
+
+    if context:
+        print(f"{context.get('date', '')}  {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz"
+              + ("  (benchmark library built as debug)" if context.get("library_build_type") == "debug" else ""))
+    print(line(headers))
+    print("  ".join("-" * widths[k] for k in headers))
+    for r in rows:
+        print(line(r))
+    failed = [r for r in rows if r["result"].startswith("FAIL")]
+    passed = sum(r["result"] == "pass" for r in rows)
+    print(f"\n{passed} pass, {len(failed)} fail, {sum(r['result'] == 'no target' for r in rows)} without a target")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release and prints one table of them all (bench/report/bench_report.py).
+#   scripts/bench.sh [--filter REGEX] [-- extra benchmark arguments]
+# BENCH_BUILD names a build folder to use instead of the release preset's build/release.
+# The raw results stay in <build>/bench-results/<executable>.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+filter=
+extra=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --filter) filter=$2; shift 2 ;;
+    --) shift; extra=("$@"); break ;;
+    *) echo "bench: unknown argument '$1' (--filter REGEX, -- benchmark arguments)" >&2; exit 2 ;;
+  esac
+done
+
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ -n "${BENCH_BUILD:-}" ]; then
+  build=$BENCH_BUILD
+  [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+else
+  build=build/release
+  [ -f "$build/build.ninja" ] || cmake --preset release >/dev/null
+fi
+if grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then :; else
+  echo "bench: $build is not a release build" >&2
+  exit 2
+fi
+
+# Every benchmark executable the build defines (bench_support is their library).
+mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\(bench_[A-Za-z0-9_]*\): .*/\1/p' | grep -vx bench_support)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "bench: the build defines no benchmarks (is ARCADE_BUILD_BENCH off?)" >&2
+  exit 2
+fi
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
+
+results=$build/bench-results
+rm -rf "$results"
+mkdir -p "$results"
+files=()
+for target in "${targets[@]}"; do
+  exe=$(find "$build/bench" -type f -name "$target" -perm -u+x | head -1)
+  out=$results/$target.json
+  files+=("$out")
+  if [ -z "$exe" ]; then
+    printf '{"error": "built, but no executable found under %s/bench"}\n' "$build" >"$out"
+    continue
+  fi
+  echo "bench: running $target" >&2
+  args=(--benchmark_format=json)
+  [ -n "$filter" ] && args+=(--benchmark_filter="$filter")
+  if ! "$exe" "${args[@]}" "${extra[@]}" >"$out.tmp" 2>"$results/$target.log"; then
+    printf '{"error": "exited with status %d; see %s"}\n' "$?" "$results/$target.log" >"$out"
+    rm -f "$out.tmp"
+    continue
+  fi
+  mv "$out.tmp" "$out"
+done
+python3 bench/report/bench_report.py "${files[@]}"
