@@ -18,6 +18,8 @@
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_geometry.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/register_ui.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/register_campaign.h"
@@ -122,6 +124,73 @@ TEST_F(Campaign, ABattleNobodyDefendsIsLostAndRetriedWithTheSameLevel) {
   ASSERT_GE(bot.levels().size(), 2u);
   EXPECT_EQ(bot.levels()[1].level, 0);
   EXPECT_EQ(store->getInt("lnumber"), 0);
+}
+
+// A person's tap on a button: press in one frame, release in the next.
+void tap(Campaign& c, const char* path) {
+  SceneObject* o = c.app.find(path);
+  ASSERT_NE(o, nullptr) << path;
+  ASSERT_NE(o->rectTransform(), nullptr) << path;
+  const auto quad = screenCorners(*o->rectTransform());
+  ASSERT_TRUE(quad) << path;
+  Vec2 centre(0.f);
+  for (const Vec2& p : *quad) centre += p * 0.25f;
+  auto& input = c.app.get<Input>();
+  static int id = 100;
+  input.pressTouch(++id, centre);
+  c.app.step(Campaign::kDt);
+  input.releaseTouch(id, centre);
+  c.app.step(Campaign::kDt);
+}
+
+TEST_F(Campaign, FromTheHomeMenuTheStartButtonLoadsTheTutorialFirstAndTheBattleAfterANewCampaign) {
+  app.scenes().loadNow("ZURA - dazevuz");
+  play(10);
+  EXPECT_FALSE(app.find("Canvas/Loading"));  // hidden until a load starts
+  tap(*this, "Canvas/Pages/Start page/Start");
+  ASSERT_TRUE(app.find("Canvas/Loading"));
+  std::vector<float> bar;
+  for (int i = 0; i < 10 && app.activeScene().name() == "ZURA - dazevuz"; ++i) {
+    if (SceneObject* b = app.find("Canvas/Loading/Bar")) bar.push_back(b->getComponent<Slider>()->value());
+    play(1);
+  }
+  EXPECT_EQ(app.activeScene().name(), "Tutorial");
+  ASSERT_GE(bar.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+  EXPECT_GE(bar.back(), 0.6f / 0.9f);  // full in the frame the scene switches in
+
+  // The tutorial's script spends its 1000 coins on the three weapons and one tower level.
+  play(1);
+  EXPECT_EQ(store->getInt("prefabsIndex"), 1);
+  play(60 * 29);
+  EXPECT_EQ(store->getInt("prefabsIndex"), 0);
+  EXPECT_EQ(store->getInt("score"), 1000 - 100 - 80 - 60 - 100 + 4 * static_cast<int>(store->getFloat("kill")));
+  EXPECT_EQ(store->getInt("Powercost"), 1);
+  EXPECT_FALSE(app.find("Canvas/Timeline"));
+  EXPECT_EQ(sounds->starts("campaign_ele").size(), 1u);
+
+  // A new campaign from a lost battle, then home and start again: the battle this time.
+  store->setInt("BestScore", 5);
+  tap(*this, "Canvas/HUD/Play");
+  play(5);
+  ASSERT_EQ(app.activeScene().name(), "Main");
+  app.findObjectOfType<CoinsManager>()->battle();
+  play(5);
+  EXPECT_FALSE(store->hasKey("BestScore"));
+  EXPECT_EQ(store->getInt("gamelevel"), 1);
+  app.findObjectOfType<CoinsManager>()->ToHome();
+  play(5);
+  ASSERT_EQ(app.activeScene().name(), "ZURA - dazevuz");
+  tap(*this, "Canvas/Pages/Start page/Start");
+  play(10);
+  EXPECT_EQ(app.activeScene().name(), "Main");
+}
+
+TEST_F(Campaign, TheHomeSceneLoadsCleanly) {
+  app.scenes().loadNow("ZURA - dazevuz");
+  play(180);
+  for (const auto& e : logs.errors()) ADD_FAILURE() << e;
+  EXPECT_EQ(store->getInt("sound_on"), 1);  // the kit's first run
 }
 
 }  // namespace
