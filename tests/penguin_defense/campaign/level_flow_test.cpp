@@ -235,7 +235,8 @@ TEST_F(LevelFlow, PanelButtonsTreatTheStoredKeysAsSpecified) {
     store->setInt("score", 12);
     store->setInt("lnumber", 1);
     store->setInt("BestScore", 99);
-    (coins->*c.button)();
+    // Pressed inside a frame, as a button is: the scene opens after it.
+    coins->invoke("press", 0.f, [target = coins, button = c.button] { (target->*button)(); });
     frames(1);
     EXPECT_EQ(opened[c.scene], 1);
     EXPECT_EQ(store->hasKey("score"), c.keepsScore);
