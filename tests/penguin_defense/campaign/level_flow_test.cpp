@@ -215,7 +215,7 @@ TEST_F(LevelFlow, PastTheLastLevelTheLastLevelAndObjectiveStandForTheRest) {
   EXPECT_FALSE(logs.containsError("CoinsManager"));
 }
 
-TEST_F(LevelFlow, PanelButtonsTreatTheStoredKeysAsSpecified) {
+TEST_F(LevelFlow, PanelButtonsOpenTheirSceneAndKeepOrClearTheStoredKeys) {
   struct Case {
     const char* name;
     void (CoinsManager::*button)();
