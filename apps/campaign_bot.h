@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/autoplayer.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -25,7 +26,7 @@ class CoinsManager;
 
 namespace arcade {
 
-class CampaignBot {
+class CampaignBot : public Autoplayer {
  public:
   struct LevelRecord {
     int level = 0;
@@ -40,12 +41,12 @@ class CampaignBot {
   // A passive bot watches and answers the panels but never defends: its battles are lost.
   void setPassive(bool passive) { passive_ = passive; }
 
-  void beforeFrame();
-  void afterFrame();
+  void beforeFrame() override;
+  void afterFrame() override;
 
   const std::vector<LevelRecord>& levels() const { return levels_; }
   // {"levels": [{"level", "result", "kills", "coins", "health"}, ...]}
-  nlohmann::json report() const;
+  nlohmann::json report() const override;
 
  private:
   enum class Gesture { None, Tap, Drag };

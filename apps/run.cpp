@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/campaign_bot.h"
 #include "apps/session.h"
 #include "engine/assets/scene_file_error.h"
 #include "engine/store/settings_store.h"
@@ -23,7 +24,14 @@ void printError(const std::string& what) {
   std::fprintf(stderr, "arcade: %s\n", line.c_str());
 }
 
-nlohmann::json report(Session& s, int frames) {
+// The bot for the game whose scene is open.
+std::unique_ptr<Autoplayer> makeAutoplayer(engine::Application& app) {
+  const std::string& scene = app.activeScene().name();
+  if (scene == "Main" || scene == "ZURA - dazevuz" || scene == "Tutorial") return std::make_unique<CampaignBot>(app);
+  return nullptr;
+}
+
+nlohmann::json report(Session& s, int frames, const Autoplayer* bot) {
   auto& app = s.app();
   nlohmann::json stored = nlohmann::json::object();
   for (const auto& e : s.store().entries()) {
@@ -32,11 +40,13 @@ nlohmann::json report(Session& s, int frames) {
     else
       stored[e.key] = e.intValue;
   }
-  return {{"frames", frames},
+  nlohmann::json j = {{"frames", frames},
           {"seconds", app.time().unscaledTime()},
           {"scene", app.activeScene().name()},
           {"seed", app.random().seed()},
           {"stored", stored}};
+  if (bot) j.update(bot->report());
+  return j;
 }
 
 }  // namespace
@@ -55,11 +65,21 @@ int run(const Options& options) {
   }
   engine::Application& app = session->app();
 
+  std::unique_ptr<Autoplayer> bot;
+  if (options.autoplay) {
+    bot = makeAutoplayer(app);
+    if (!bot) app.log().error("no autoplay player for scene '" + app.activeScene().name() + "'; running without one");
+  }
+
   const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
   int ran = 0;
-  for (; ran < frames && !app.quitRequested(); ++ran) app.step(options.dt);
+  for (; ran < frames && !app.quitRequested(); ++ran) {
+    if (bot) bot->beforeFrame();
+    app.step(options.dt);
+    if (bot) bot->afterFrame();
+  }
 
-  if (options.report == "json") std::cout << report(*session, ran).dump() << "\n";
+  if (options.report == "json") std::cout << report(*session, ran, bot.get()).dump() << "\n";
   if (options.dumpScene) std::cout << session->dumpScene().dump(2) << "\n";
   return 0;
 }

@@ -102,7 +102,7 @@ void registerUi(Registry& registry) {
   auto image = registry.add<Image>("Image");
   graphicFields(image)
       .property("sprite", &Image::sprite, &Image::setSprite)
-      .field("type", &Image::type)
+      .field("imageType", &Image::type)  // "type" names the component itself in scene files
       .field("fillMethod", &Image::fillMethod)
       .property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
       .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)

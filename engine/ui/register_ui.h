@@ -4,7 +4,7 @@
 //   CanvasScaler:  uiScaleMode (ConstantPixelSize|ScaleWithScreenSize), scaleFactor,
 //                  referenceResolution, matchWidthOrHeight, referencePixelsPerUnit
 //   CanvasGroup:   alpha, interactable, blocksRaycasts, ignoreParentGroups
-//   Image:         color, raycastTarget, sprite, type (Simple|Sliced|Tiled|Filled),
+//   Image:         color, raycastTarget, sprite, imageType (Simple|Sliced|Tiled|Filled),
 //                  fillMethod (Horizontal|Vertical|Radial90|Radial180|Radial360), fillAmount,
 //                  fillOrigin, fillClockwise, preserveAspect
 //   Text:          color, raycastTarget, text, font, fontSize, fontStyle, alignment
