@@ -87,18 +87,28 @@ TEST(SettingsStoreKill, EveryFinishedFrameSurvivesSigkill) {
     }
     close(pipeFds[1]);
 
-    // Some rounds kill the child while it opens the file, the others in the middle of play.
-    int finished = 0;
+    // Some rounds kill the child while it opens the file, the others in the middle of play. A
+    // child killed early may not have finished a frame, and then reports none.
+    int first = 0, finished = 0;
     if (round % 4 != 0) {
-      ASSERT_EQ(read(pipeFds[0], &finished, sizeof finished), static_cast<ssize_t>(sizeof finished));
+      ASSERT_EQ(read(pipeFds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+      finished = first;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own, status " << status;
-    for (int n; read(pipeFds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) finished = n;
+    for (int n; read(pipeFds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) {
+      if (first == 0) first = n;
+      finished = n;
+    }
     close(pipeFds[0]);
+    // The child went on from what the file held: a child that opened to fewer settings than
+    // were stored would overwrite the player's progress with its own.
+    if (first != 0) {
+      EXPECT_EQ(first, stored + 1);
+    }
 
     EXPECT_EQ(store_test::sql(file, "PRAGMA integrity_check"), "ok");
     Log log;
@@ -106,12 +116,17 @@ TEST(SettingsStoreKill, EveryFinishedFrameSurvivesSigkill) {
     auto store = SettingsStore::open(file, log);
     ASSERT_EQ(store->path(), file);
     const int frame = store->getInt("frame");
-    // The frame being written when the kill came may or may not have made it; nothing older is lost.
-    EXPECT_GE(frame, std::max(finished, stored));
-    EXPECT_LE(frame, finished + 1);
+    // The frame being written when the kill came may or may not have made it; nothing older is
+    // lost. Without a finished frame that is the frame after the stored one.
+    const int lastKnown = std::max(finished, stored);
+    EXPECT_GE(frame, lastKnown);
+    EXPECT_LE(frame, lastKnown + 1);
     if (frame > 0) {
       expectWholeFrame(*store, frame);
     }
+    // A kill leaves nothing that the store would take for damage and move aside.
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
     stored = frame;
   }
   EXPECT_GT(stored, 0);
