@@ -1,0 +1,93 @@
+#include "stone_shooter/game/stone.h"
+
+#include "engine/core/application.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/rigid_body2d.h"
+#include "engine/ui/text.h"
+#include "framework/events/events.h"
+#include "stone_shooter/game/bullet.h"
+#include "stone_shooter/game/coin.h"
+#include "stone_shooter/game/game_manager.h"
+#include "stone_shooter/game/number_formatter_manager.h"
+
+namespace Quarrix {
+
+using Orlix::Events;
+
+void Stone::onCreate() {
+  rigidBody_ = engine::Ref<engine::RigidBody2D>(getComponent<engine::RigidBody2D>());
+  collider_ = engine::Ref<engine::Collider2D>(getComponent<engine::Collider2D>());
+}
+
+void Stone::onStart() {
+  for (const auto& child : _childStones) {
+    Stone* c = child.get();
+    if (!c) continue;
+    c->object().setActive(false);
+    c->DisableMovement();
+  }
+}
+
+void Stone::DisableMovement() {
+  if (auto* c = collider_.get()) c->setTrigger(true);
+  if (auto* rb = rigidBody_.get()) {
+    rb->setKinematic(true);
+    rb->setVelocity(engine::Vec2(0.f));
+    rb->setAngularVelocity(0.f);
+  }
+}
+
+void Stone::EnableMovement() {
+  if (auto* c = collider_.get()) c->setTrigger(false);
+  if (auto* rb = rigidBody_.get()) {
+    rb->setKinematic(false);
+    rb->setVelocity(_startFlyingVelocity);
+  }
+}
+
+void Stone::UpdateHP(int newHP) {
+  _hp = newHP;
+  if (engine::Text* t = _hpText.get()) t->setText(NumberFormatterManager::ToKMB(static_cast<float>(newHP)));
+}
+
+void Stone::onTriggerEnter2D(engine::Collider2D& other) {
+  if (broken_) return;
+  Bullet* bullet = other.object().getComponent<Bullet>();
+  // A bullet that an earlier stone of this step already took back is out of play.
+  if (!bullet || !bullet->IsOut() || GameManager::IsGameFinished()) return;
+  const int power = bullet->ShootPower();
+  const int newHP = _hp - power;
+  const int damage = newHP >= 0 ? power : _hp;
+  bullet->ReturnToPool();
+  Events::BulletHitStone.Call(static_cast<float>(damage));
+  UpdateHP(newHP);
+  if (_hp <= 0) StoneBroken();
+}
+
+void Stone::StoneBroken() {
+  broken_ = true;
+  // Out of the world at once, so the released children do not push against the shell that
+  // stays until the end of the frame.
+  if (auto* c = collider_.get()) c->setEnabled(false);
+  DropChildStones();
+  DropCoins();
+  Events::StoneBroken.Call(*this);
+  object().destroy();
+}
+
+void Stone::DropChildStones() {
+  for (const auto& child : _childStones) {
+    Stone* c = child.get();
+    if (!c) continue;
+    c->object().setActive(true);
+    c->object().unparent();
+    c->EnableMovement();
+  }
+}
+
+void Stone::DropCoins() {
+  for (const auto& coin : _coins)
+    if (Coin* c = coin.get()) c->Throw();
+}
+
+}  // namespace Quarrix

@@ -1,0 +1,99 @@
+#include "stone_shooter/ui/upgrade.h"
+
+#include "framework/events/events.h"
+#include "stone_shooter/game/bound_application.h"
+#include "stone_shooter/ui/widget_ref.h"
+
+namespace Quarrix::UI {
+
+using engine::tween::Ease;
+using Orlix::Events;
+
+void Upgrade::onCreate() { BoundApplication::Bind(app()); }
+
+void Upgrade::Subscribe() {
+  CanvasElement::Subscribe();
+  Events::SceneLoaded += {this, &Upgrade::OnSceneLoaded};
+  Events::GameStarted += {this, &Upgrade::OnGameStarted};
+}
+
+void Upgrade::Unsubscribe() {
+  CanvasElement::Unsubscribe();
+  Events::SceneLoaded -= {this, &Upgrade::OnSceneLoaded};
+  Events::GameStarted -= {this, &Upgrade::OnGameStarted};
+}
+
+void Upgrade::onStart() { Initialize(); }
+
+void Upgrade::Initialize() {
+  if (powerState) return;
+  powerState = std::make_unique<UpgradeStatePower>(powerTab.get());
+  speedState = std::make_unique<UpgradeStateSpeed>(speedTab.get());
+  ChangeState(*speedState);
+}
+
+void Upgrade::OnSceneLoaded() { Show(); }
+void Upgrade::OnGameStarted() { Hide(); }
+
+void Upgrade::OnStartShowing() {
+  CanvasElement::OnStartShowing();
+  ShowTabs();
+}
+
+void Upgrade::OnStartHiding() {
+  CanvasElement::OnStartHiding();
+  HideTabs();
+}
+
+void Upgrade::ShowTabs() {
+  Orlix::Core::Base& holder = widget(tabsHolder, *this, "tabsHolder");
+  holder.SetPositionY(-600.f);
+  holder.Sequence({holder.MoveY(0.f, 0.5f).setEase(Ease::OutBack)});
+}
+
+void Upgrade::HideTabs() {
+  Orlix::Core::Base& holder = widget(tabsHolder, *this, "tabsHolder");
+  holder.KillSequences();
+  holder.Sequence({holder.MoveY(-600.f, 0.5f).setEase(Ease::InBack)});
+}
+
+void Upgrade::ChangeState(UpgradeState& state) {
+  currentState = &state;
+  // Sibling 1 under the tabs' parent draws the selected tab over the other.
+  if (Orlix::Core::Base* tab = state.GetTab()) tab->SetSiblingIndex(1);
+  widget(tabNameText, *this, "tabNameText").SetText(state.GetTabName());
+  ShowValueAndPrice(state);
+}
+
+void Upgrade::ShowValueAndPrice(UpgradeState& state) {
+  widget(currentAbilityValueText, *this, "currentAbilityValueText").SetText(state.GetCurrentAbilityValueText());
+  widget(priceText, *this, "priceText").SetText(state.GetNextPrice());
+}
+
+void Upgrade::SelectTab(UpgradeState& state) {
+  if (&state == currentState) return;
+  ChangeState(state);
+  Events::UpgradeTabChanged.Call();
+}
+
+void Upgrade::OnSelectSpeedTab() {
+  Initialize();
+  SelectTab(*speedState);
+}
+
+void Upgrade::OnSelectPowerTab() {
+  Initialize();
+  SelectTab(*powerState);
+}
+
+void Upgrade::OnUpgrade() {
+  Initialize();
+  if (!currentState->CanUpgrade()) {
+    Events::UpgradeFailed.Call();
+    return;
+  }
+  currentState->Upgrade();
+  ShowValueAndPrice(*currentState);
+}
+
+}  // namespace Quarrix::UI

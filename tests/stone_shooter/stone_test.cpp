@@ -1,0 +1,168 @@
+// Hits, breaks and the contact rules of stones, under the real 2D physics.
+
+#include <gtest/gtest.h>
+
+#include "tests/stone_shooter/support/play_scene.h"
+
+namespace {
+
+using namespace Quarrix;
+using Orlix::Events;
+using Orlix::Pool::PoolsManager;
+using shooter_test::fire;
+using shooter_test::makeStone;
+
+struct Stones : shooter_test::ShooterApp {
+  std::vector<float> damages;
+  std::vector<Stone*> broken;
+
+  Stones() {
+    openScene(shooter_test::addManagers);
+    physics->setGravity({0.f, 0.f});
+    Events::BulletHitStone += {this, &Stones::OnHit};
+    Events::StoneBroken += {this, &Stones::OnBroken};
+  }
+  ~Stones() override {
+    Events::BulletHitStone -= {this, &Stones::OnHit};
+    Events::StoneBroken -= {this, &Stones::OnBroken};
+  }
+  void OnHit(float d) { damages.push_back(d); }
+  void OnBroken(Stone& s) { broken.push_back(&s); }
+  size_t bulletsOut() const { return PoolsManager::Find(typeid(Bullet))->activeCount(); }
+};
+
+TEST_F(Stones, AHitTakesThePowerAndAtZeroTheStoneBreaks) {
+  struct Row {
+    int hp, power;
+    float damage;
+    const char* text;
+    bool breaks;
+  };
+  for (const Row r : {Row{5, 2, 2.f, "3", false}, Row{3, 3, 3.f, "0", true}, Row{3, 5, 3.f, "-2", true}, Row{1500, 1, 1.f, "1.5K", false}}) {
+    damages.clear();
+    broken.clear();
+    Stone& s = makeStone(app, {0.f, 0.f}, r.hp);
+    engine::Ref<engine::SceneObject> obj(&s.object());
+    fire({0.f, 0.f}, r.power);
+    frames(2);
+    ASSERT_EQ(damages.size(), 1u) << "hp " << r.hp;
+    EXPECT_EQ(damages[0], r.damage);
+    EXPECT_EQ(broken.size(), r.breaks ? 1u : 0u);
+    EXPECT_EQ(static_cast<bool>(obj), !r.breaks) << "a broken stone is removed";
+    if (!r.breaks) {
+      EXPECT_EQ(shooter_test::hpText(s), r.text);
+      obj->destroy();
+    }
+    EXPECT_EQ(bulletsOut(), 0u) << "the hit bullet went back to its pool";
+    frames(1);
+  }
+  EXPECT_EQ(ScoreManager::currentScore, 2.f + 3.f + 3.f + 1.f);
+}
+
+TEST_F(Stones, AnOverkillShowsTheNegativeHpBeforeTheBreak) {
+  Stone& s = makeStone(app, {0.f, 0.f}, 3);
+  std::string textAtBreak;
+  struct Peek {
+    std::string* out;
+    void On(Stone& st) { *out = st._hpText->text(); }
+  } peek{&textAtBreak};
+  Events::StoneBroken += {&peek, &Peek::On};
+  fire({0.f, 0.f}, 5);
+  app.step(0.02);
+  Events::StoneBroken -= {&peek, &Peek::On};
+  EXPECT_EQ(textAtBreak, "-2");
+  EXPECT_EQ(s.HP(), -2);
+}
+
+TEST_F(Stones, ABulletTouchingTwoStonesInOneStepIsTakenOnce) {
+  makeStone(app, {-0.3f, 0.f}, 5);
+  makeStone(app, {0.3f, 0.f}, 5);
+  fire({0.f, 0.f}, 1);
+  frames(2);
+  EXPECT_EQ(damages.size(), 1u);
+  EXPECT_EQ(bulletsOut(), 0u);
+  EXPECT_TRUE(logs.errors().empty()) << logs.errors().front();
+}
+
+TEST_F(Stones, AStoneBreaksOnceHoweverManyContactsItsLastStepBrings) {
+  Stone& s = makeStone(app, {0.f, 0.f}, 1);
+  for (float x : {-0.1f, 0.f, 0.1f}) fire({x, 0.f}, 1);
+  app.step(0.02);  // one physics step brings all three contacts
+  EXPECT_EQ(broken.size(), 1u);
+  EXPECT_EQ(damages.size(), 1u);
+  EXPECT_TRUE(s.IsBroken());
+  frames(2);
+  EXPECT_EQ(broken.size(), 1u);
+}
+
+TEST_F(Stones, BreakingReleasesChildrenWhereTheyAreWithTheirOwnVelocityAndThrowsCoins) {
+  Stone& parent = makeStone(app, {0.f, 1.f}, 1, nullptr, 0.8f);
+  Stone& left = makeStone(app, {-0.3f, 1.f}, 1, &parent.object(), 0.3f);
+  Stone& right = makeStone(app, {0.3f, 1.f}, 1, &parent.object(), 0.3f);
+  left._startFlyingVelocity = {-2.f, 3.f};
+  right._startFlyingVelocity = {2.f, 3.f};
+  Coin& coin = shooter_test::makeCoin(app, parent.object(), {0.f, 1.2f}, {0.f, 4.f});
+  parent._childStones = {engine::Ref<Stone>(&left), engine::Ref<Stone>(&right)};
+  parent._coins = {engine::Ref<Coin>(&coin)};
+  frames(1);
+  ASSERT_FALSE(left.object().activeSelf()) << "children wait hidden";
+  ASSERT_FALSE(coin.object().activeSelf());
+
+  fire({0.f, 1.f}, 1);
+  app.step(0.02);  // exactly one physics step: the break and the release
+  EXPECT_EQ(broken.size(), 1u);
+  EXPECT_EQ(broken[0], &parent);
+  for (Stone* c : {&left, &right}) {
+    EXPECT_TRUE(c->object().activeInHierarchy());
+    EXPECT_EQ(c->object().parent(), nullptr);
+    auto* rb = c->getComponent<engine::RigidBody2D>();
+    auto* col = c->getComponent<engine::Collider2D>();
+    ASSERT_TRUE(rb && col);
+    EXPECT_EQ(rb->bodyType(), engine::BodyType2D::Dynamic);
+    EXPECT_FALSE(col->isTrigger());
+  }
+  EXPECT_NEAR(left.transform().position().x, -0.3f, 1e-4f);
+  EXPECT_EQ(left.getComponent<engine::RigidBody2D>()->velocity(), engine::Vec2(-2.f, 3.f));
+  EXPECT_EQ(right.getComponent<engine::RigidBody2D>()->velocity(), engine::Vec2(2.f, 3.f));
+  EXPECT_TRUE(coin.object().activeInHierarchy());
+  EXPECT_EQ(coin.object().parent(), nullptr);
+  EXPECT_EQ(coin.getComponent<engine::RigidBody2D>()->velocity(), engine::Vec2(0.f, 4.f));
+  auto* coinCollider = coin.getComponent<engine::Collider2D>();
+  ASSERT_NE(coinCollider, nullptr);
+  EXPECT_FALSE(coinCollider->isTrigger());
+
+  // Each child breaks on its own, with its own event.
+  frames(1);
+  fire(engine::Vec2(left.transform().position()), 1);
+  frames(1);
+  EXPECT_EQ(broken.size(), 2u);
+}
+
+TEST_F(Stones, BulletsPassThroughOnceTheGameIsFinished) {
+  tap(0.f);  // start
+  Events::PlayerDied.Call();
+  ASSERT_TRUE(GameManager::IsGameFinished());
+  Stone& s = makeStone(app, {0.f, 0.f}, 2);
+  fire({0.f, 0.f}, 1);
+  frames(2);
+  EXPECT_TRUE(damages.empty());
+  EXPECT_EQ(s.HP(), 2);
+  EXPECT_EQ(shooter_test::hpText(s), "2");
+  EXPECT_EQ(bulletsOut(), 1u);
+}
+
+TEST_F(Stones, ABulletReturnsAboveHeightSevenAndRestartsWithItsVelocity) {
+  Bullet& b = fire({0.f, 6.9f}, 1);
+  b.getComponent<engine::RigidBody2D>()->setVelocity({3.f, -1.f});
+  b.SetPosition({0.f, 7.f, 0.f});
+  b.getComponent<engine::RigidBody2D>()->setVelocity({0.f, 0.f});
+  frames(1);
+  EXPECT_TRUE(b.IsOut()) << "exactly at 7 it keeps flying";
+  b.SetPosition({0.f, 7.001f, 0.f});
+  frames(1);
+  EXPECT_FALSE(b.IsOut());
+  Bullet& again = fire({0.f, 0.f}, 1);
+  EXPECT_EQ(again.getComponent<engine::RigidBody2D>()->velocity(), engine::Vec2(0.f, 10.f));
+}
+
+}  // namespace
