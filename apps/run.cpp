@@ -1,5 +1,7 @@
 #include "apps/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 
@@ -15,6 +17,17 @@ namespace arcade {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kFramesPerMinute = 3600;  // at the default 1/60 s
+
+// Resident memory of this process in KiB (0 where the system does not tell).
+long residentKiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 // One line, with the newlines of nested messages folded, so scripts can read it.
 void printError(const std::string& what) {
@@ -31,7 +44,11 @@ std::unique_ptr<Autoplayer> makeAutoplayer(engine::Application& app) {
   return nullptr;
 }
 
-nlohmann::json report(Session& s, int frames, const Autoplayer* bot) {
+struct MemoryFigures {
+  long start = 0, afterFirstMinute = 0, end = 0;
+};
+
+nlohmann::json report(Session& s, int frames, const Autoplayer* bot, const MemoryFigures& memory) {
   auto& app = s.app();
   nlohmann::json stored = nlohmann::json::object();
   for (const auto& e : s.store().entries()) {
@@ -44,7 +61,8 @@ nlohmann::json report(Session& s, int frames, const Autoplayer* bot) {
           {"seconds", app.time().unscaledTime()},
           {"scene", app.activeScene().name()},
           {"seed", app.random().seed()},
-          {"stored", stored}};
+          {"stored", stored},
+          {"residentKiB", {{"start", memory.start}, {"afterFirstMinute", memory.afterFirstMinute}, {"end", memory.end}}}};
   if (bot) j.update(bot->report());
   return j;
 }
@@ -72,14 +90,18 @@ int run(const Options& options) {
   }
 
   const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+  MemoryFigures memory;
+  memory.start = residentKiB();
   int ran = 0;
   for (; ran < frames && !app.quitRequested(); ++ran) {
     if (bot) bot->beforeFrame();
     app.step(options.dt);
     if (bot) bot->afterFrame();
+    if (ran + 1 == kFramesPerMinute) memory.afterFirstMinute = residentKiB();
   }
+  memory.end = residentKiB();
 
-  if (options.report == "json") std::cout << report(*session, ran, bot.get()).dump() << "\n";
+  if (options.report == "json") std::cout << report(*session, ran, bot.get(), memory).dump() << "\n";
   if (options.dumpScene) std::cout << session->dumpScene().dump(2) << "\n";
   return 0;
 }

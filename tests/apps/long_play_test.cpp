@@ -1,0 +1,53 @@
+// Long play: each game with its autoplay player for ten simulated minutes through the real
+// executable (built with the sanitizers in CI, so any memory error or leak fails the run), with
+// memory flat once the first minute is over. The hour is the same command with --frames 216000
+// (see README).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+constexpr int kFrames = 36000;  // ten minutes at 60 frames a second
+
+nlohmann::json play(const std::string& scene, int& status) {
+  // Under the sanitizers a small quarantine of freed memory keeps the resident figure about the
+  // game rather than about the checker (ignored by a build without them).
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:thread_local_quarantine_size_kb=256 " + std::string(ARCADE_EXE) + " --headless --autoplay --memory-store --seed 7 --report json --frames " +
+                          std::to_string(kFrames) + " --scene '" + scene + "' 2>/dev/null";
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int raw = ::pclose(p);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return nlohmann::json::parse(out, nullptr, false);
+}
+
+void expectFlatMemory(const nlohmann::json& r) {
+  const long minute = r["residentKiB"]["afterFirstMinute"].get<long>();
+  const long end = r["residentKiB"]["end"].get<long>();
+  ASSERT_GT(minute, 0);
+  // Nine more minutes of play may settle allocator caches, never grow with play.
+  EXPECT_LT(end - minute, 16 * 1024) << "resident memory grew from " << minute << " KiB to " << end << " KiB";
+}
+
+TEST(LongPlay, CampaignBattleTenMinutes) {
+  int status = -1;
+  const auto r = play("Main", status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["frames"], kFrames);
+  ASSERT_TRUE(r.contains("levels"));
+  EXPECT_GE(r["levels"].size(), 2u);
+  expectFlatMemory(r);
+}
+
+}  // namespace
