@@ -25,16 +25,20 @@ constexpr int kFloatKind = 2;
 
 // Floats are stored as their bit pattern in an integer column: SQLite's REAL would turn NaN into
 // NULL and is a double, while the store promises that every float reads back bit for bit.
+#define ARCADE_SETTINGS_TABLE                                                   \
+  "CREATE TABLE settings("                                                      \
+  "  key TEXT PRIMARY KEY NOT NULL,"                                            \
+  "  kind INTEGER NOT NULL CHECK (kind IN (1, 2)),"  /* 1 int, 2 float */       \
+  "  value INTEGER NOT NULL"  /* the int, or the float's IEEE-754 bits */       \
+  ") STRICT, WITHOUT ROWID"
+// As SQLite keeps it in the schema: a file of ours holds this one table and nothing else.
+constexpr std::string_view kSettingsTable = ARCADE_SETTINGS_TABLE;
 constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE settings("
-    "  key TEXT PRIMARY KEY NOT NULL,"
-    "  kind INTEGER NOT NULL CHECK (kind IN (1, 2)),"  // 1 int, 2 float
-    "  value INTEGER NOT NULL"                          // the int, or the float's IEEE-754 bits
-    ") STRICT, WITHOUT ROWID;"
+    "BEGIN IMMEDIATE;" ARCADE_SETTINGS_TABLE ";"
     "PRAGMA application_id = 1398033991;"  // kApplicationId
     "PRAGMA user_version = 1;"             // kSchemaVersion
     "COMMIT;";
+#undef ARCADE_SETTINGS_TABLE
 static_assert(kApplicationId == 1398033991);
 
 // Errors that say the bytes of the file are wrong, as opposed to the system being in trouble
@@ -175,6 +179,22 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
       error = {!checkHitSystemTrouble(check), "the integrity check failed: " + check};
       return nullptr;
     }
+    // A table changed by hand (another constraint, a trigger, an index) could refuse every
+    // later write, and the player's progress would never be saved again.
+    Query schema(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'settings'");
+    std::string tableSql;
+    if (schema.row()) {
+      const auto* text = sqlite3_column_text(schema.stmt, 0);
+      tableSql = text ? reinterpret_cast<const char*>(text) : "";
+    } else if (schema.rc != SQLITE_OK) {
+      error = {isDamage(schema.rc), "reading it failed: " + describe(db, schema.rc)};
+      return nullptr;
+    }
+    if (objects != 1 || tableSql != kSettingsTable) {
+      error = {true, "its tables are not those of a settings file (" + std::to_string(objects) +
+                         " schema objects; the settings table is " + (tableSql.empty() ? "missing" : "changed") + ")"};
+      return nullptr;
+    }
   }
 
   // WAL: a commit appends to the journal and never rewrites the database in place, so a process
@@ -213,6 +233,19 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
       !prepare("DELETE FROM settings WHERE key = ?1", self->erase_) ||
       !prepare("DELETE FROM settings", self->eraseAll_))
     return nullptr;
+  // A header may forbid writing a file that reads well (a file format newer than this SQLite
+  // writes): a trial write, rolled back, finds that out now rather than at every frame's commit.
+  if (!fresh) {
+    char* failure = nullptr;
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; PRAGMA user_version = 1;", nullptr, nullptr, &failure);
+    const std::string reason = failure ? failure : sqlite3_errstr(rc);
+    sqlite3_free(failure);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      error = {isDamage(rc) || (rc & 0xff) == SQLITE_READONLY, "it cannot be written: " + reason};
+      return nullptr;
+    }
+  }
 
   Query rows(db, "SELECT key, kind, value FROM settings");
   if (rows.rc != SQLITE_OK) {
