@@ -1,0 +1,87 @@
+#include "frontend/input_bridge.h"
+
+#include <SDL_touch.h>
+
+#include "engine/input/input.h"
+
+namespace frontend {
+
+using engine::Vec2;
+
+namespace {
+Vec2 fromWindow(int x, int y, Vec2 windowSize, Vec2 pixelSize) {
+  const float sx = windowSize.x > 0 ? pixelSize.x / windowSize.x : 1.f;
+  const float sy = windowSize.y > 0 ? pixelSize.y / windowSize.y : 1.f;
+  return {(static_cast<float>(x) + 0.5f) * sx, pixelSize.y - (static_cast<float>(y) + 0.5f) * sy};
+}
+Vec2 fromNormalised(float x, float y, Vec2 pixelSize) { return {x * pixelSize.x, (1.f - y) * pixelSize.y}; }
+}  // namespace
+
+int InputBridge::fingerSlot(SDL_FingerID finger) {
+  int id = 1;
+  bool taken = true;
+  while (taken) {
+    taken = false;
+    for (const auto& [f, slot] : fingers_)
+      if (slot == id) {
+        taken = true;
+        ++id;
+        break;
+      }
+  }
+  fingers_[finger] = id;
+  return id;
+}
+
+bool InputBridge::handle(const SDL_Event& e, engine::Input& input, Vec2 windowSize, Vec2 pixelSize) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) return false;
+      if (input.touchHeld(kMouseTouchId)) return false;  // finger 0 was injected by someone else
+      mouseDown_ = true;
+      input.pressTouch(kMouseTouchId, fromWindow(e.button.x, e.button.y, windowSize, pixelSize));
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
+      input.moveTouch(kMouseTouchId, fromWindow(e.motion.x, e.motion.y, windowSize, pixelSize));
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
+      mouseDown_ = false;
+      input.releaseTouch(kMouseTouchId, fromWindow(e.button.x, e.button.y, windowSize, pixelSize));
+      return true;
+    case SDL_FINGERDOWN: {
+      if (fingers_.count(e.tfinger.fingerId)) return false;
+      const int id = fingerSlot(e.tfinger.fingerId);
+      if (input.touchHeld(id)) {
+        fingers_.erase(e.tfinger.fingerId);
+        return false;
+      }
+      input.pressTouch(id, fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize));
+      return true;
+    }
+    case SDL_FINGERMOTION: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (it == fingers_.end()) return false;
+      input.moveTouch(it->second, fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize));
+      return true;
+    }
+    case SDL_FINGERUP: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (it == fingers_.end()) return false;
+      input.releaseTouch(it->second, fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize));
+      fingers_.erase(it);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void InputBridge::cancelAll(engine::Input& input) {
+  if (mouseDown_) input.cancelTouch(kMouseTouchId);
+  mouseDown_ = false;
+  for (const auto& [finger, id] : fingers_) input.cancelTouch(id);
+  fingers_.clear();
+}
+
+}  // namespace frontend

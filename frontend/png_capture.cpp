@@ -1,0 +1,44 @@
+#include "frontend/png_capture.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "engine/input/screen.h"
+
+namespace frontend {
+
+SurfacePtr renderToSurface(engine::Application& app, int width, int height, const RenderOptions& options) {
+  const engine::Screen* screen = app.find<engine::Screen>();
+  if (width == 0 && height == 0) {
+    width = screen ? screen->width() : engine::Screen::kDefaultWidth;
+    height = screen ? screen->height() : engine::Screen::kDefaultHeight;
+  }
+  if (width < 1 || height < 1)
+    throw std::invalid_argument("a picture needs a size of at least 1 x 1, not " + std::to_string(width) + " x " + std::to_string(height));
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) throw std::runtime_error(std::string("cannot make a ") + std::to_string(width) + " x " + std::to_string(height) + " surface: " + SDL_GetError());
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+
+  const int oldW = screen ? screen->width() : 0, oldH = screen ? screen->height() : 0;
+  fitScreen(app, width, height);
+  try {
+    SceneRenderer painter(renderer.get(), app.log(), options);
+    painter.draw(app);
+    SDL_RenderPresent(renderer.get());
+  } catch (...) {
+    if (screen) fitScreen(app, oldW, oldH);
+    throw;
+  }
+  if (screen) fitScreen(app, oldW, oldH);
+  return surface;
+}
+
+void savePng(engine::Application& app, const std::filesystem::path& path, int width, int height, const RenderOptions& options) {
+  SurfacePtr surface = renderToSurface(app, width, height, options);
+  if (IMG_SavePNG(surface.get(), path.string().c_str()) != 0)
+    throw std::runtime_error("cannot write the picture " + path.string() + ": " + IMG_GetError());
+}
+
+}  // namespace frontend

@@ -1,0 +1,22 @@
+#pragma once
+// Pictures of a frame without any display: the scene is painted by the software renderer
+// into an off-screen surface and written as a PNG file.
+
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "frontend/scene_renderer.h"
+
+namespace frontend {
+
+// Paints the application's current frame into a width × height picture (0 × 0: the Screen's
+// size) and writes it to `path`. For a size other than the Screen's, the Screen takes that
+// size while the frame is painted and then gets its own back, so cameras and canvases are laid
+// out for the picture. Throws std::runtime_error naming the file on any failure.
+void savePng(engine::Application& app, const std::filesystem::path& path, int width = 0, int height = 0,
+             const RenderOptions& options = {});
+
+// The same painting into a new surface (ARGB8888) the caller owns.
+SurfacePtr renderToSurface(engine::Application& app, int width, int height, const RenderOptions& options = {});
+
+}  // namespace frontend

@@ -1,0 +1,218 @@
+#include "frontend/text_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "frontend/rich_text.h"
+
+namespace frontend {
+
+using engine::Color;
+using engine::FontStyle;
+using engine::TextAnchor;
+
+namespace {
+
+constexpr int kMaxPixelSize = 512;
+// Frames a piece or layout may go unused before it is let go.
+constexpr uint64_t kKeepFrames = 30;
+
+int ttfStyle(bool bold, bool italic) { return (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0); }
+
+int measure(TTF_Font* font, int style, const std::string& text) {
+  if (text.empty()) return 0;
+  TTF_SetFontStyle(font, style);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+}  // namespace
+
+TextPainter::TextPainter(SDL_Renderer* renderer, const std::filesystem::path& defaultFont, engine::Log& log)
+    : renderer_(renderer), defaultFont_(defaultFont), fontsDir_(defaultFont.parent_path()), log_(log) {
+  if (!renderer_) throw std::invalid_argument("the text painter needs a renderer");
+  if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  if (!font({}, 16)) throw std::runtime_error("cannot open the default font " + defaultFont_.string() + ": " + TTF_GetError());
+}
+
+TTF_Font* TextPainter::font(const std::string& name, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  std::string file = name;
+  if (!file.empty() && !std::filesystem::is_regular_file(fontsDir_ / (file + ".ttf"))) {
+    if (reportedFonts_.insert(file).second) log_.error("no font file " + (fontsDir_ / (file + ".ttf")).string() + ": labels naming it use the default font");
+    file.clear();
+  }
+  auto key = std::make_pair(file, pixelSize);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second.get();
+  const std::filesystem::path path = file.empty() ? defaultFont_ : fontsDir_ / (file + ".ttf");
+  FontPtr f(TTF_OpenFont(path.string().c_str(), pixelSize));
+  if (!f) {
+    if (file.empty()) return nullptr;
+    return font({}, pixelSize);
+  }
+  return fonts_.emplace(key, std::move(f)).first->second.get();
+}
+
+TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrapWidth, float pixelsPerUnit) {
+  const bool labelBold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+  const bool labelItalic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
+  const float spacing = std::isfinite(text.lineSpacing) ? text.lineSpacing : 1.f;
+
+  // Words, spaces and line breaks, each with the style of its run.
+  struct Item {
+    std::string text;
+    TTF_Font* font;
+    int style;
+    int pixelSize;
+    std::optional<Color> color;
+    size_t run;
+    bool space, newline;
+  };
+  std::vector<Item> items;
+  const std::vector<TextRun> runs = parseRichText(text.text(), text.richText);
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const TextRun& run = runs[r];
+    const float units = static_cast<float>(run.size.value_or(text.fontSize));
+    const int px = std::clamp(static_cast<int>(std::lround(units * pixelsPerUnit)), 1, kMaxPixelSize);
+    TTF_Font* f = font(text.font, px);
+    if (!f) continue;
+    const int style = ttfStyle(labelBold || run.bold, labelItalic || run.italic);
+    size_t i = 0;
+    while (i < run.text.size()) {
+      const char c = run.text[i];
+      if (c == '\n' || c == ' ') {
+        items.push_back({std::string(1, c), f, style, px, run.color, r, c == ' ', c == '\n'});
+        ++i;
+        continue;
+      }
+      const size_t end = run.text.find_first_of(" \n", i);
+      const size_t stop = end == std::string::npos ? run.text.size() : end;
+      items.push_back({run.text.substr(i, stop - i), f, style, px, run.color, r, false, false});
+      i = stop;
+    }
+  }
+
+  Layout layout;
+  // Lines of items: greedy wrapping at word boundaries; a word wider than the box stays whole.
+  std::vector<std::vector<const Item*>> lines(1);
+  float lineWidth = 0, pendingSpace = 0;
+  std::vector<const Item*> spaces;
+  for (const Item& it : items) {
+    if (it.newline) {
+      lines.emplace_back();
+      lineWidth = pendingSpace = 0;
+      spaces.clear();
+      continue;
+    }
+    const float w = static_cast<float>(measure(it.font, it.style, it.text));
+    if (it.space) {
+      spaces.push_back(&it);
+      pendingSpace += w;
+      continue;
+    }
+    if (!lines.back().empty() && wrapWidth > 0 && lineWidth + pendingSpace + w > wrapWidth + 0.5f) {
+      lines.emplace_back();
+      lineWidth = 0;
+    } else {
+      for (const Item* s : spaces) lines.back().push_back(s);
+      lineWidth += pendingSpace;
+    }
+    spaces.clear();
+    pendingSpace = 0;
+    lines.back().push_back(&it);
+    lineWidth += w;
+  }
+
+  for (const auto& items_ : lines) {
+    Line line;
+    for (const Item* it : items_) {
+      if (!line.pieces.empty()) {
+        Placed& last = line.pieces.back();
+        if (last.font == it->font && last.style == it->style && last.color == it->color) {
+          last.text += it->text;
+          continue;
+        }
+      }
+      line.pieces.push_back({it->text, it->font, it->style, it->pixelSize, 0.f, it->color});
+    }
+    float x = 0;
+    int fallbackPx = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)), 1, kMaxPixelSize);
+    TTF_Font* fallback = font(text.font, fallbackPx);
+    for (Placed& p : line.pieces) {
+      p.x = x;
+      x += static_cast<float>(measure(p.font, p.style, p.text));
+      line.height = std::max(line.height, static_cast<float>(TTF_FontLineSkip(p.font)) * spacing);
+      line.ascent = std::max(line.ascent, static_cast<float>(TTF_FontAscent(p.font)));
+    }
+    if (line.pieces.empty() && fallback) {
+      line.height = static_cast<float>(TTF_FontLineSkip(fallback)) * spacing;
+      line.ascent = static_cast<float>(TTF_FontAscent(fallback));
+    }
+    line.width = x;
+    layout.height += line.height;
+    layout.lines.push_back(std::move(line));
+  }
+  return layout;
+}
+
+TextPainter::Piece* TextPainter::piece(const Placed& p) {
+  auto key = std::make_tuple(p.font, p.style, p.text);
+  auto it = pieces_.find(key);
+  if (it == pieces_.end()) {
+    TTF_SetFontStyle(p.font, p.style);
+    SurfacePtr surface(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!surface) return nullptr;
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    it = pieces_.emplace(key, Piece{std::move(texture), surface->w, surface->h, 0}).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+void TextPainter::draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, Color color) {
+  if (text.text().empty() || !(pixelsPerUnit > 0.f) || !std::isfinite(pixelsPerUnit)) return;
+  std::string key = text.text();
+  key += '\x1f' + text.font + '\x1f' + std::to_string(text.fontSize) + '\x1f' + std::to_string(static_cast<int>(text.fontStyle)) +
+         '\x1f' + std::to_string(std::lround(box.w)) + '\x1f' + std::to_string(pixelsPerUnit) + '\x1f' + std::to_string(text.lineSpacing) +
+         (text.richText ? "r" : "p");
+  auto it = layouts_.find(key);
+  if (it == layouts_.end()) it = layouts_.emplace(key, makeLayout(text, box.w, pixelsPerUnit)).first;
+  Layout& layout = it->second;
+  layout.lastUsed = frame_;
+
+  const int a = static_cast<int>(text.alignment);
+  const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  float y = box.y;
+  if (row == 1) y += (box.h - layout.height) * 0.5f;
+  if (row == 2) y += box.h - layout.height;
+  for (const Line& line : layout.lines) {
+    float x = box.x;
+    if (column == 1) x += (box.w - line.width) * 0.5f;
+    if (column == 2) x += box.w - line.width;
+    for (const Placed& p : line.pieces) {
+      Piece* pc = piece(p);
+      if (!pc) continue;
+      const Color c = p.color ? Color{p.color->r, p.color->g, p.color->b, p.color->a * color.a} : color;
+      auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+      SDL_SetTextureColorMod(pc->texture.get(), byte(c.r), byte(c.g), byte(c.b));
+      SDL_SetTextureAlphaMod(pc->texture.get(), byte(c.a));
+      const float top = y + line.ascent - static_cast<float>(TTF_FontAscent(p.font));
+      const SDL_FRect dst{std::round(x + p.x), std::round(top), static_cast<float>(pc->w), static_cast<float>(pc->h)};
+      SDL_RenderCopyF(renderer_, pc->texture.get(), nullptr, &dst);
+    }
+    y += line.height;
+  }
+}
+
+void TextPainter::endFrame() {
+  std::erase_if(pieces_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+  std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+  ++frame_;
+}
+
+}  // namespace frontend

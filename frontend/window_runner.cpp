@@ -1,0 +1,146 @@
+#include "frontend/window_runner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine/input/input.h"
+
+namespace frontend {
+
+using engine::Vec2;
+
+bool displayAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool real = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+                    std::strcmp(driver, "evdev") != 0;
+  const bool screens = SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real && screens;
+}
+
+WindowRunner::WindowRunner(engine::Application& app, WindowOptions options) : app_(app), options_(std::move(options)) {
+  // The mouse stands for a finger itself (input_bridge.h); SDL's made-up touches would count twice.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+  window_.reset(SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot open a window: " + why);
+  }
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
+    const std::string why = SDL_GetError();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot draw into the window: " + why);
+  }
+  try {
+    painter_ = std::make_unique<SceneRenderer>(renderer_.get(), app_.log(), options_.render);
+  } catch (...) {
+    renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw;
+  }
+  engine::installInput(app_);
+  const Vec2 px = pixelSize();
+  fitScreen(app_, static_cast<int>(px.x), static_cast<int>(px.y));
+  lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+WindowRunner::~WindowRunner() {
+  painter_.reset();
+  renderer_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 WindowRunner::windowSize() const {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+Vec2 WindowRunner::pixelSize() const {
+  int w = 1, h = 1;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return windowSize();
+  return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+void WindowRunner::handleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: app_.notifyFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      bridge_.cancelAll(app_.get<engine::Input>());
+      app_.notifyFocus(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (!minimised_) app_.notifyPause(true);
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (minimised_) app_.notifyPause(false);
+      minimised_ = false;
+      break;
+    default: break;
+  }
+}
+
+void WindowRunner::pollEvents() {
+  engine::Input& input = app_.get<engine::Input>();
+  const Vec2 win = windowSize(), px = pixelSize();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) closed_ = true;
+    else if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
+    else
+      try {
+        bridge_.handle(e, input, win, px);
+      } catch (const std::exception& ex) {
+        app_.log().error(std::string("a window input event was refused: ") + ex.what());
+      }
+  }
+}
+
+bool WindowRunner::frame() {
+  if (closed_ || app_.quitRequested()) return false;
+  pollEvents();
+  if (closed_ || app_.quitRequested()) return false;
+  const Vec2 px = pixelSize();
+  fitScreen(app_, static_cast<int>(px.x), static_cast<int>(px.y));
+
+  const uint64_t now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  dt = std::clamp(dt, 0.0, options_.maxFrameTime);
+  app_.step(dt);
+
+  painter_->draw(app_);
+  SDL_RenderPresent(renderer_.get());
+  return true;
+}
+
+int64_t WindowRunner::run(int64_t maxFrames) {
+  int64_t frames = 0;
+  while (maxFrames < 0 || frames < maxFrames) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    if (!frame()) break;
+    ++frames;
+    const int fps = app_.time().targetFrameRate() > 0 ? app_.time().targetFrameRate() : 60;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = 1.0 / fps - spent;
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  }
+  return frames;
+}
+
+}  // namespace frontend

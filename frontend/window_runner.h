@@ -1,0 +1,70 @@
+#pragma once
+// WindowRunner: plays an application in a window. It opens a portrait, resizable window,
+// turns the window's events into the engine's touches (input_bridge.h), focus and pause
+// notifications, steps one frame per loop with the real time elapsed, paints it with the
+// SceneRenderer and keeps to the target frame rate (60 when none is set).
+//
+//   closing the window      → the loop ends (as does app.requestQuit())
+//   focus lost / gained     → app.notifyFocus(false / true); touches still down are cancelled
+//   minimised / restored    → app.notifyPause(true / false)
+//
+// One runner per process at a time; it starts SDL's video when built and stops it when gone.
+
+#include <cstdint>
+
+#include "engine/core/application.h"
+#include "frontend/input_bridge.h"
+#include "frontend/scene_renderer.h"
+
+namespace frontend {
+
+// Whether a window can be opened here: SDL's video starts on a real display (not its dummy
+// or off-screen drivers) with at least one screen.
+bool displayAvailable();
+
+struct WindowOptions {
+  const char* title = "Arcade";
+  int width = 540;
+  int height = 960;
+  RenderOptions render;
+  // The longest frame time handed to the application, so a stall (a dragged window, a
+  // debugger) does not become one huge step.
+  double maxFrameTime = 0.1;
+};
+
+class WindowRunner {
+ public:
+  // Throws std::runtime_error when SDL's video or the window cannot be started.
+  explicit WindowRunner(engine::Application& app, WindowOptions options = {});
+  ~WindowRunner();
+  WindowRunner(const WindowRunner&) = delete;
+  WindowRunner& operator=(const WindowRunner&) = delete;
+
+  // Runs frames until the window closes, the application asks to quit or maxFrames frames
+  // have run (negative: no limit). Returns the number of frames run.
+  int64_t run(int64_t maxFrames = -1);
+  // One frame: events, step, paint, present. False, with no frame run, once the window was
+  // closed or the application asked to quit.
+  bool frame();
+
+  SDL_Window* window() const { return window_.get(); }
+  bool closed() const { return closed_; }
+
+ private:
+  void pollEvents();
+  void handleWindowEvent(const SDL_WindowEvent& e);
+  engine::Vec2 windowSize() const;
+  engine::Vec2 pixelSize() const;
+
+  engine::Application& app_;
+  WindowOptions options_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  std::unique_ptr<SceneRenderer> painter_;
+  InputBridge bridge_;
+  uint64_t lastCounter_ = 0;
+  bool closed_ = false;
+  bool minimised_ = false;
+};
+
+}  // namespace frontend

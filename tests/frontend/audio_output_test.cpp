@@ -1,0 +1,126 @@
+#include "frontend/sdl_audio_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/recording_audio_output.h"
+#include "engine/core/application.h"
+#include "engine/core/scene_object.h"
+
+namespace frontend::test {
+namespace {
+
+engine::AudioClipDesc clip(const char* name, engine::ClipKind kind, float duration) {
+  engine::AudioClipDesc c;
+  c.name = name;
+  c.kind = kind;
+  c.duration = duration;
+  return c;
+}
+
+// SDL's dummy driver is a sound device that consumes samples without hardware, so the mixer
+// path runs everywhere.
+struct Mixer : ::testing::Test {
+  engine::Application app;
+  SdlAudioOutput* out = nullptr;
+
+  void SetUp() override {
+    app.log().setConsole(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Audio& audio = installFrontendAudio(app, std::filesystem::temp_directory_path());
+    out = dynamic_cast<SdlAudioOutput*>(&audio.output());
+    if (!out) GTEST_SKIP() << "SDL's dummy sound driver did not open";
+    audio.library().add(clip("beep", engine::ClipKind::Tone, 0.5f));
+    audio.library().add(clip("hiss", engine::ClipKind::Noise, 0.5f));
+  }
+  engine::AudioSource& source(const char* name, const char* clip) {
+    auto& s = app.createObject(name).addComponent<engine::AudioSource>();
+    s.setClip(clip);
+    return s;
+  }
+};
+
+TEST_F(Mixer, SourcesPlayOnChannelsOfTheirOwnAndARestartKeepsOneVoice) {
+  auto& shots = source("Shots", "beep");
+  auto& misc = source("Misc", "hiss");
+  shots.play();
+  misc.play();
+  const int a = out->channelOf(1), b = out->channelOf(2);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(Mix_Playing(a));
+  EXPECT_TRUE(Mix_Playing(b));
+
+  shots.play();  // restarts: the first voice is gone, one voice sounds for the source
+  EXPECT_EQ(out->channelOf(1), -1);
+  EXPECT_GE(out->channelOf(3), 0);
+  EXPECT_TRUE(Mix_Playing(b));
+  EXPECT_EQ(out->cachedChunks(), 2u);  // the clip was rendered once
+
+  misc.playOneShot("beep");
+  EXPECT_GE(out->channelOf(4), 0);
+  EXPECT_NE(out->channelOf(4), out->channelOf(2));
+
+  shots.stop();
+  EXPECT_EQ(out->channelOf(3), -1);
+  EXPECT_EQ(Mix_Playing(a), 0);
+}
+
+TEST_F(Mixer, VolumePauseAndManyVoicesFollowTheListener) {
+  auto& s = source("S", "beep");
+  s.setVolume(0.5f);
+  s.play();
+  const int c = out->channelOf(1);
+  EXPECT_EQ(Mix_Volume(c, -1), 64);
+  engine::Audio& audio = app.get<engine::Audio>();
+  audio.setVolume(0.5f);
+  EXPECT_EQ(Mix_Volume(c, -1), 32);
+  audio.setPaused(true);
+  EXPECT_TRUE(Mix_Paused(c));
+  s.playOneShot("hiss");
+  EXPECT_TRUE(Mix_Paused(out->channelOf(2)));  // started while paused
+  audio.setPaused(false);
+  EXPECT_FALSE(Mix_Paused(c));
+
+  // More voices than the first channels: more channels are made, none is shared.
+  std::vector<engine::AudioSource*> many;
+  for (int i = 0; i < 40; ++i) {
+    many.push_back(&source("Many", "beep"));
+    many.back()->play();
+  }
+  EXPECT_GE(out->channelCount(), 42);
+  std::set<int> used;
+  for (engine::VoiceId v = 1; v <= 42; ++v) {
+    if (out->channelOf(v) >= 0) {
+      EXPECT_TRUE(used.insert(out->channelOf(v)).second);
+    }
+  }
+  EXPECT_EQ(used.size(), 42u);
+}
+
+TEST(NoSoundDevice, TheRecordingOutputStandsInAndSaysSoOnce) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  engine::Application app;
+  app.log().setConsole(false);
+  engine::LogCapture log(app.log());
+  engine::Audio& audio = installFrontendAudio(app, std::filesystem::temp_directory_path());
+  auto* recording = dynamic_cast<engine::RecordingAudioOutput*>(&audio.output());
+  ASSERT_NE(recording, nullptr);
+  int said = 0;
+  for (const std::string& line : log.infos()) said += line.find("no sound device") != std::string::npos;
+  EXPECT_EQ(said, 1);
+  audio.library().add(clip("beep", engine::ClipKind::Tone, 0.2f));
+  auto& s = app.createObject("S").addComponent<engine::AudioSource>();
+  s.setClip("beep");
+  s.play();
+  EXPECT_EQ(recording->starts("beep").size(), 1u);
+  EXPECT_THROW(installFrontendAudio(app, {}), std::logic_error);
+}
+
+}  // namespace
+}  // namespace frontend::test

@@ -1,0 +1,102 @@
+#include "frontend/input_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_touch.h>
+
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+
+namespace frontend::test {
+namespace {
+
+using engine::TouchPhase;
+using engine::Vec2;
+
+// The window is 100 x 200 in window units and 200 x 400 in pixels (a high-density display).
+struct Bridge : ::testing::Test {
+  engine::Application app;
+  engine::Input& input = engine::installInput(app);
+  InputBridge bridge;
+  const Vec2 window{100, 200}, pixels{200, 400};
+
+  Bridge() { app.log().setConsole(false); }
+  bool send(SDL_Event e) { return bridge.handle(e, input, window, pixels); }
+  static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.which = which;
+    } else {
+      e.button.x = x;
+      e.button.y = y;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.which = which;
+    }
+    return e;
+  }
+  static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  void frame() { app.step(1.0 / 60.0); }
+};
+
+TEST_F(Bridge, TheMouseIsFingerZeroInPixelsFromTheBottomLeft) {
+  EXPECT_FALSE(send(mouse(SDL_MOUSEMOTION, 10, 10)));  // no hover on a phone
+  EXPECT_TRUE(send(mouse(SDL_MOUSEBUTTONDOWN, 25, 50)));
+  frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).id, 0);
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+  EXPECT_FLOAT_EQ(input.touch(0).position.x, 51.f);
+  EXPECT_FLOAT_EQ(input.touch(0).position.y, 299.f);
+  EXPECT_TRUE(input.pointerPressedThisFrame());
+  send(mouse(SDL_MOUSEMOTION, 35, 50));
+  frame();
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(input.touch(0).deltaPosition.x, 20.f);
+  send(mouse(SDL_MOUSEBUTTONUP, 35, 50));
+  frame();
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(Bridge, FingersTakeTheLowestFreeIdAndMadeUpMouseEventsAreIgnored) {
+  send(finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f));
+  send(finger(SDL_FINGERDOWN, 42, 0.1f, 0.9f));
+  EXPECT_FALSE(send(mouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID)));
+  frame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touch(0).id, 1);
+  EXPECT_EQ(input.touch(1).id, 2);
+  EXPECT_FLOAT_EQ(input.touch(0).position.x, 100.f);
+  EXPECT_FLOAT_EQ(input.touch(0).position.y, 300.f);
+  send(finger(SDL_FINGERUP, 9001, 0.5f, 0.25f));
+  EXPECT_FALSE(send(finger(SDL_FINGERUP, 777, 0.5f, 0.5f)));  // never landed
+  frame();
+  send(finger(SDL_FINGERDOWN, 5, 0.3f, 0.3f));
+  frame();
+  EXPECT_NE(input.findTouch(1), nullptr);  // id 1 was free again
+  EXPECT_EQ(input.findTouch(1)->phase, TouchPhase::Began);
+}
+
+TEST_F(Bridge, CancellingLeavesNoFingerDown) {
+  send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+  send(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+  frame();
+  bridge.cancelAll(input);
+  frame();
+  for (const engine::Touch& t : input.touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled);
+  frame();
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_FALSE(send(mouse(SDL_MOUSEBUTTONUP, 10, 10)));
+}
+
+}  // namespace
+}  // namespace frontend::test

@@ -1,0 +1,113 @@
+#include "frontend/shape_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frontend/primitive_mesh.h"
+
+namespace frontend::test {
+namespace {
+
+using engine::FillMethod;
+using engine::SpriteShape;
+using engine::Vec2;
+using engine::Vec3;
+
+bool inside(const std::vector<Polygon>& pieces, Vec2 p) {
+  for (const Polygon& poly : pieces) {
+    bool in = true;
+    for (size_t i = 0; i < poly.size() && in; ++i) {
+      const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+      in = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) >= -1e-6f;
+    }
+    if (in) return true;
+  }
+  return false;
+}
+
+float area(const std::vector<Polygon>& pieces) {
+  float a = 0;
+  for (const Polygon& p : pieces) a += polygonArea(p);
+  return a;
+}
+
+struct FillCase {
+  const char* name;
+  FillMethod method;
+  int origin;
+  bool clockwise;
+  float amount;
+  Vec2 in, out;
+};
+
+TEST(Fills, EachMethodShowsItsShareGrowingFromItsOrigin) {
+  const Polygon square = shapeOutline(SpriteShape::Box);
+  const FillCase cases[] = {
+      {"horizontal right", FillMethod::Horizontal, 1, true, 0.3f, {0.9f, 0.5f}, {0.6f, 0.5f}},
+      {"vertical bottom", FillMethod::Vertical, 0, true, 0.3f, {0.5f, 0.1f}, {0.5f, 0.4f}},
+      {"radial360 quarter from the top, clockwise", FillMethod::Radial360, 2, true, 0.25f, {0.8f, 0.8f}, {0.2f, 0.8f}},
+      {"radial360 quarter from the top, anticlockwise", FillMethod::Radial360, 2, false, 0.25f, {0.2f, 0.8f}, {0.8f, 0.8f}},
+      {"radial360 three quarters", FillMethod::Radial360, 0, true, 0.75f, {0.8f, 0.8f}, {0.8f, 0.2f}},
+      {"radial180 half from the bottom", FillMethod::Radial180, 0, true, 0.5f, {0.2f, 0.6f}, {0.8f, 0.6f}},
+      {"radial90 half from the bottom-left", FillMethod::Radial90, 0, true, 0.5f, {0.2f, 0.8f}, {0.8f, 0.2f}},
+      {"radial90 half from the top-right", FillMethod::Radial90, 2, true, 0.5f, {0.8f, 0.2f}, {0.2f, 0.8f}},
+  };
+  for (const FillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pieces = filledPieces(square, c.method, c.origin, c.amount, c.clockwise);
+    EXPECT_NEAR(area(pieces), c.amount, 1e-4f);
+    EXPECT_TRUE(inside(pieces, c.in));
+    EXPECT_FALSE(inside(pieces, c.out));
+  }
+}
+
+TEST(Fills, AmountsAreClampedAndShapesKeepTheirOutline) {
+  const Polygon square = shapeOutline(SpriteShape::Box);
+  EXPECT_TRUE(filledPieces(square, FillMethod::Radial360, 0, 0.f, true).empty());
+  EXPECT_TRUE(filledPieces(square, FillMethod::Horizontal, 0, NAN, true).empty());
+  EXPECT_NEAR(area(filledPieces(square, FillMethod::Radial360, 0, 7.f, true)), 1.f, 1e-4f);
+  EXPECT_NEAR(area(filledPieces(square, FillMethod::Horizontal, 9, 0.5f, true)), 0.5f, 1e-4f);  // origin clamped
+
+  const Polygon circle = shapeOutline(SpriteShape::Circle);
+  const float disc = polygonArea(circle);
+  EXPECT_NEAR(disc, 3.14159f / 4, 0.01f);
+  EXPECT_NEAR(area(filledPieces(circle, FillMethod::Vertical, 0, 0.5f, true)), disc / 2, 1e-3f);
+  EXPECT_NEAR(area(filledPieces(circle, FillMethod::Radial360, 1, 0.5f, true)), disc / 2, 1e-3f);
+
+  // A rounded box loses its corners only; on a wide rectangle they stay round (less cut across).
+  const Polygon rounded = shapeOutline(SpriteShape::RoundedBox, 0.5f, 1.f);
+  EXPECT_NEAR(polygonArea(rounded), disc, 0.01f);  // fully rounded square: a circle
+  EXPECT_GT(polygonArea(shapeOutline(SpriteShape::RoundedBox, 0.25f, 4.f)),
+            polygonArea(shapeOutline(SpriteShape::RoundedBox, 0.25f, 1.f)));
+}
+
+TEST(Primitives, ClosedShapesHaveOutwardNormalsAndTheirStatedSize) {
+  using engine::PrimitiveShape;
+  for (PrimitiveShape shape : {PrimitiveShape::Cube, PrimitiveShape::Sphere, PrimitiveShape::Capsule, PrimitiveShape::Cylinder,
+                               PrimitiveShape::Plane, PrimitiveShape::Quad}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    const auto& mesh = primitiveMesh(shape);
+    ASSERT_FALSE(mesh.empty());
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshTriangle& t : mesh) {
+      EXPECT_NEAR(glm::length(t.normal), 1.f, 1e-4f);
+      const Vec3 centre = (t.a + t.b + t.c) / 3.f;
+      if (shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad) {
+        EXPECT_GT(glm::dot(t.normal, centre), 0.f);
+      }
+      for (const Vec3& v : {t.a, t.b, t.c}) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+      }
+    }
+    const engine::Bounds b = engine::primitiveBounds(shape);
+    EXPECT_NEAR(glm::length(lo - b.min()), 0.f, 1e-3f);
+    EXPECT_NEAR(glm::length(hi - b.max()), 0.f, 1e-3f);
+  }
+  EXPECT_EQ(primitiveMesh(engine::PrimitiveShape::Plane).front().normal, Vec3(0, 1, 0));
+  EXPECT_EQ(primitiveMesh(engine::PrimitiveShape::Quad).front().normal, Vec3(0, 0, -1));
+}
+
+}  // namespace
+}  // namespace frontend::test

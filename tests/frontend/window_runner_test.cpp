@@ -1,0 +1,172 @@
+#include "frontend/window_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/rect_transform.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+
+extern char** environ;
+
+namespace frontend::test {
+namespace {
+
+// A virtual display for the whole suite: the one in $DISPLAY when it works, else an Xvfb
+// server started here (and stopped at the end) when Xvfb is installed.
+class VirtualDisplay {
+ public:
+  static VirtualDisplay& get() {
+    static VirtualDisplay d;
+    return d;
+  }
+  const std::string& problem() const { return problem_; }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  VirtualDisplay() {
+    if (std::getenv("DISPLAY") && displayAvailable()) return;
+    std::string server;
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+      if (std::filesystem::exists(std::string(dir) + "/Xvfb")) server = std::string(dir) + "/Xvfb";
+    if (server.empty()) {
+      problem_ = "no display and Xvfb is not installed (scripts/deps.sh installs it)";
+      return;
+    }
+    for (int n = 99; n < 120; ++n) {
+      if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      const std::string display = ":" + std::to_string(n);
+      std::vector<std::string> args = {server, display, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"};
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t quiet;
+      posix_spawn_file_actions_init(&quiet);
+      posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+      const int rc = posix_spawn(&pid_, server.c_str(), &quiet, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&quiet);
+      if (rc != 0) {
+        problem_ = "Xvfb could not be started";
+        pid_ = -1;
+        return;
+      }
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      setenv("DISPLAY", display.c_str(), 1);
+      if (std::filesystem::exists(socket) && displayAvailable()) return;
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    problem_ = "Xvfb did not start a usable display";
+  }
+
+  pid_t pid_ = -1;
+  std::string problem_;
+};
+
+struct Window : ::testing::Test {
+  engine::Application app;
+  int clicks = 0;
+  std::vector<std::string> notes;
+
+  void SetUp() override {
+    if (!VirtualDisplay::get().problem().empty()) GTEST_SKIP() << VirtualDisplay::get().problem();
+    app.log().setConsole(false);
+    engine::installUi(app);
+    engine::SceneObject& cam = app.createObject("Main Camera");
+    cam.setTag(engine::Camera::kMainCameraTag);
+    cam.addComponent<engine::Camera>().setOrthographic(true);
+    engine::SceneObject& canvas = app.createObject("Canvas", nullptr, true);
+    canvas.addComponent<engine::Canvas>();
+    // A 200 x 100 button in the middle of the window.
+    engine::SceneObject& button = app.createObject("Button", &canvas, true);
+    button.rectTransform()->setSizeDelta({200, 100});
+    button.addComponent<engine::Image>().setColor({0.9f, 0.4f, 0.2f, 1});
+    button.addComponent<engine::Button>().onClick.addListener([this] { ++clicks; });
+    app.onFocus([this](bool on) { notes.push_back(on ? "focus" : "blur"); });
+    app.onPause([this](bool on) { notes.push_back(on ? "pause" : "resume"); });
+  }
+
+  static void push(SDL_Window* w, Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(w);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  static void pushWindow(SDL_Window* w, Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(w);
+    e.window.event = what;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+};
+
+TEST_F(Window, ClicksOnAButtonRunItsCallbackAndMissesDoNot) {
+  WindowRunner runner(app);
+  EXPECT_EQ(runner.run(3), 3);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(runner.window(), &w, &h);
+  ASSERT_GT(w, 0);
+  EXPECT_GT(h, w);  // portrait
+
+  push(runner.window(), SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+  runner.run(2);
+  push(runner.window(), SDL_MOUSEBUTTONUP, w / 2 + 3, h / 2 + 3);
+  runner.run(2);
+  EXPECT_EQ(clicks, 1);
+
+  push(runner.window(), SDL_MOUSEBUTTONDOWN, w / 2, h / 2 + 120);  // below the button
+  runner.run(1);
+  push(runner.window(), SDL_MOUSEBUTTONUP, w / 2, h / 2 + 120);
+  runner.run(2);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Window, FocusMinimisingAndClosingReachTheApplication) {
+  WindowRunner runner(app);
+  runner.run(1);
+  notes.clear();
+  pushWindow(runner.window(), SDL_WINDOWEVENT_FOCUS_LOST);
+  pushWindow(runner.window(), SDL_WINDOWEVENT_FOCUS_GAINED);
+  pushWindow(runner.window(), SDL_WINDOWEVENT_MINIMIZED);
+  pushWindow(runner.window(), SDL_WINDOWEVENT_RESTORED);
+  runner.run(1);
+  EXPECT_EQ(notes, (std::vector<std::string>{"blur", "focus", "pause", "resume"}));
+
+  const uint64_t before = app.time().frameCount();
+  pushWindow(runner.window(), SDL_WINDOWEVENT_CLOSE);
+  EXPECT_EQ(runner.run(100), 0);
+  EXPECT_TRUE(runner.closed());
+  EXPECT_EQ(app.time().frameCount(), before);
+}
+
+}  // namespace
+}  // namespace frontend::test
