@@ -120,6 +120,9 @@ void SceneRenderer::fillPolygon(const Polygon& unit, const Corners& q, Color col
     indices_.push_back(i);
     indices_.push_back(i + 1);
   }
+  // Opaque plain fills skip blending: the software renderer fills those directly instead of
+  // blending through a scratch surface, which is many times slower for large shapes.
+  SDL_SetRenderDrawBlendMode(renderer_, !texture && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }
@@ -201,7 +204,12 @@ void SceneRenderer::drawMeshes(const engine::Application& app, const engine::Cam
     return a.order < b.order;
   });
   vertices_.clear();
-  for (const Tri& t : tris) vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
+  bool opaque = true;
+  for (const Tri& t : tris) {
+    vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
+    opaque = opaque && t.v[0].color.a == 255;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (!vertices_.empty())
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
