@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace Quarrix {
 
 namespace {
 
-// A positive decimal 0.d1d2d3... x 10^point, digits without leading zeros.
+// A positive decimal 0.d1d2d3... x 10^point: seven digits without leading zeros. Fixed
+// buffers throughout, so formatting allocates nothing beyond its short result.
 struct Decimal {
-  std::string digits;
+  char digits[7];
   int point = 0;
 };
 
@@ -22,57 +22,68 @@ Decimal sevenDigits(float magnitude) {
   // precision of 120 prints it exactly, so the rounding below sees the true tail.
   char buf[160];
   const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(magnitude), std::chars_format::scientific, 120);
-  const std::string text(buf, res.ptr);
-  const size_t e = text.find('e');
-  std::string mantissa = text.substr(0, e);
-  const int exponent = std::atoi(text.c_str() + e + 1);
-  mantissa.erase(1, 1);  // the point after the first digit
+  const char* e = std::find(buf, res.ptr, 'e');
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
+  // buf: d.ddddd...e±x; the mantissa's digits are buf[0] and buf[2..].
+  char mantissa[8];
+  mantissa[0] = buf[0];
+  for (int i = 1; i < 8; ++i) mantissa[i] = buf[i + 1];
   Decimal d;
   d.point = exponent + 1;
-  d.digits = mantissa.substr(0, 7);
-  if (mantissa.size() > 7 && mantissa[7] >= '5') {
+  std::copy(mantissa, mantissa + 7, d.digits);
+  if (mantissa[7] >= '5') {
     int i = 6;
-    for (; i >= 0 && d.digits[static_cast<size_t>(i)] == '9'; --i) d.digits[static_cast<size_t>(i)] = '0';
+    for (; i >= 0 && d.digits[i] == '9'; --i) d.digits[i] = '0';
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
-      d.digits.pop_back();
+      d.digits[0] = '1';
       ++d.point;
     } else {
-      ++d.digits[static_cast<size_t>(i)];
+      ++d.digits[i];
     }
   }
   return d;
 }
 
-// d / 10^shift with at most `decimals` decimals, rounded half away from zero, in plain text
-// without trailing zeros.
-std::string scaled(const Decimal& d, int shift, int decimals) {
+// d / 10^shift with at most `decimals` decimals, rounded half away from zero, without
+// trailing zeros, then `suffix`; a leading minus when negative.
+std::string scaled(const Decimal& d, int shift, int decimals, char suffix, bool negative) {
+  constexpr int kDigits = 7;
   const int keep = d.point - shift + decimals;  // digits of d that make up value * 10^decimals
-  std::string whole;
-  if (keep > 0) {
-    whole = d.digits.substr(0, static_cast<size_t>(std::min<int>(keep, static_cast<int>(d.digits.size()))));
-    whole.append(static_cast<size_t>(std::max<int>(0, keep - static_cast<int>(d.digits.size()))), '0');
+  // value * 10^decimals as a digit string; at most 39 + 3 digits for the largest float.
+  char whole[64];
+  int n = 0;
+  for (int i = 0; i < keep; ++i) whole[n++] = i < kDigits ? d.digits[i] : '0';
+  if (n == 0) whole[n++] = '0';
+  if (keep >= 0 && keep < kDigits && d.digits[keep] >= '5') {
+    int i = n - 1;
+    for (; i >= 0 && whole[i] == '9'; --i) whole[i] = '0';
+    if (i < 0) {
+      std::copy_backward(whole, whole + n, whole + n + 1);
+      whole[0] = '1';
+      ++n;
+    } else {
+      ++whole[i];
+    }
   }
-  const bool roundUp = keep >= 0 && keep < static_cast<int>(d.digits.size()) && d.digits[static_cast<size_t>(keep)] >= '5';
-  if (whole.empty()) whole = "0";
-  if (roundUp) {
-    int i = static_cast<int>(whole.size()) - 1;
-    for (; i >= 0 && whole[static_cast<size_t>(i)] == '9'; --i) whole[static_cast<size_t>(i)] = '0';
-    if (i < 0)
-      whole.insert(whole.begin(), '1');
-    else
-      ++whole[static_cast<size_t>(i)];
+  while (n <= decimals) {  // at least one digit before the point
+    std::copy_backward(whole, whole + n, whole + n + 1);
+    whole[0] = '0';
+    ++n;
   }
-  if (static_cast<int>(whole.size()) <= decimals) whole.insert(0, static_cast<size_t>(decimals + 1) - whole.size(), '0');
-  std::string intPart = whole.substr(0, whole.size() - static_cast<size_t>(decimals));
-  std::string frac = whole.substr(whole.size() - static_cast<size_t>(decimals));
-  while (!frac.empty() && frac.back() == '0') frac.pop_back();
-  return frac.empty() ? intPart : intPart + "." + frac;
-}
-
-std::string withSign(bool negative, std::string text) {
-  if (negative && text != "0") text.insert(text.begin(), '-');
-  return text;
+  int fracEnd = n;
+  while (fracEnd > n - decimals && whole[fracEnd - 1] == '0') --fracEnd;
+  char out[72];
+  int m = 0;
+  const bool zero = std::all_of(whole, whole + fracEnd, [](char c) { return c == '0'; });
+  if (negative && !zero) out[m++] = '-';
+  for (int i = 0; i < n - decimals; ++i) out[m++] = whole[i];
+  if (fracEnd > n - decimals) {
+    out[m++] = '.';
+    for (int i = n - decimals; i < fracEnd; ++i) out[m++] = whole[i];
+  }
+  out[m++] = suffix;
+  return std::string(out, static_cast<size_t>(m));
 }
 
 }  // namespace
@@ -81,9 +92,9 @@ std::string NumberFormatterManager::ToKMB(float number) {
   if (std::isnan(number)) return "NaN";
   if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
   const bool negative = number < 0;
-  if (number > 1000000000.f || number < -1000000000.f) return withSign(negative, scaled(sevenDigits(std::fabs(number)), 9, 3) + "B");
-  if (number > 999999.f || number < -999999.f) return withSign(negative, scaled(sevenDigits(std::fabs(number)), 6, 2) + "M");
-  if (number > 999.f || number < -999.f) return withSign(negative, scaled(sevenDigits(std::fabs(number)), 3, 1) + "K");
+  if (number > 1000000000.f || number < -1000000000.f) return scaled(sevenDigits(std::fabs(number)), 9, 3, 'B', negative);
+  if (number > 999999.f || number < -999999.f) return scaled(sevenDigits(std::fabs(number)), 6, 2, 'M', negative);
+  if (number > 999.f || number < -999.f) return scaled(sevenDigits(std::fabs(number)), 3, 1, 'K', negative);
   // |number| <= 999 here, so the conversion is defined.
   return std::to_string(static_cast<int>(number));
 }

@@ -56,12 +56,24 @@ void Player::OnGameStarted() {
 }
 
 void Player::onUpdate() {
-  if (!GameManager::IsGameStarted() || GameManager::IsGameFinished()) return;
-  const float x = GetPositionX();
-  const float t = std::clamp(_movementSpeed * app().time().deltaTime(), 0.f, 1.f);
-  SetPositionX(x + (UniversalInput::GetTouchPointX() - x) * t);
-  CheckBounds();
-  if (UniversalInput::IsPressed()) Shoot();
+  // The cooldown steps once per frame after this frame's volley check (a volley that starts
+  // it takes its first step at once), in every game state, as a timed routine would.
+  const bool cooling = !_canShoot;
+  if (GameManager::IsGameStarted() && !GameManager::IsGameFinished()) {
+    const float x = GetPositionX();
+    const float t = std::clamp(_movementSpeed * app().time().deltaTime(), 0.f, 1.f);
+    SetPositionX(x + (UniversalInput::GetTouchPointX() - x) * t);
+    CheckBounds();
+    if (UniversalInput::IsPressed()) Shoot();
+  }
+  if (cooling) CoolDownStep();
+}
+
+void Player::onDisable() {
+  Base::onDisable();
+  // A routine ends with its object's deactivation; the cooldown does too, and the cannon
+  // can shoot again when it comes back.
+  _canShoot = true;
 }
 
 void Player::CheckBounds() {
@@ -82,8 +94,7 @@ void Player::Shoot() {
   for (size_t i = 0; i < _bulletPositions.size(); ++i)
     if (!_bulletPositions[i])
       throw std::logic_error("Player on '" + object().path() + "': muzzle " + std::to_string(i) + " of _bulletPositions is empty");
-  _canShoot = false;
-  startRoutine(CanShoot(1.f / _shootSpeed));
+  CanShoot(1.f / _shootSpeed);
   for (const auto& muzzle : _bulletPositions) {
     Bullet& bullet = Orlix::Pool::PoolsManager::RetrieveElement<Bullet>();
     bullet.SetPosition(muzzle->transform().position());
@@ -92,12 +103,17 @@ void Player::Shoot() {
   Events::PlayerShoot.Call();
 }
 
-engine::Routine Player::CanShoot(float time) {
-  while (time > 0.f) {
-    time -= app().time().deltaTime();
-    co_await engine::nextFrame();
-  }
-  _canShoot = true;
+void Player::CanShoot(float time) {
+  _canShoot = false;
+  cooldownLeft_ = time;
+  CoolDownStep();
+}
+
+void Player::CoolDownStep() {
+  if (cooldownLeft_ > 0.f)
+    cooldownLeft_ -= app().time().deltaTime();
+  else
+    _canShoot = true;
 }
 
 void Player::onTriggerEnter2D(engine::Collider2D& other) {

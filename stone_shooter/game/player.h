@@ -8,7 +8,6 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/core/routine.h"
 #include "framework/core/base.h"
 
 namespace Quarrix {
@@ -34,6 +33,7 @@ class Player : public Orlix::Core::Base {
   void onCreate() override;
   void onDestroy() override;
   void onUpdate() override;
+  void onDisable() override;
   void onTriggerEnter2D(engine::Collider2D& other) override;
 
   void OnGameStarted();
@@ -43,10 +43,15 @@ class Player : public Orlix::Core::Base {
   // Throws std::logic_error, before any bullet leaves, when a muzzle reference is empty. A
   // shoot speed that is not above 0 fires nothing (reported once).
   void Shoot();
-  engine::Routine CanShoot(float time);
+  // The cooldown of `time` seconds, measured by summed frame times: one step per frame, the
+  // first at once; it ends in the first step that finds no time left. Kept as plain state
+  // stepped by the cannon's frame (not a coroutine), so volleys allocate nothing.
+  void CanShoot(float time);
+  void CoolDownStep();
 
   engine::Vec2 _cameraBounds{0.f};
   bool _canShoot = true;
+  float cooldownLeft_ = 0.f;
   bool reportedNoSpeed_ = false;
 };
 

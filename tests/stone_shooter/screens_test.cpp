@@ -241,7 +241,9 @@ TEST_F(Popups, APopupShowsTheValueWhereTheCoinWasOnScreenAndGoesBackAfterHalfASe
     Events::PlayerPickedUpCoin.Call(coinAt(r.world));
     auto active = Orlix::Pool::PoolsManager::GetActiveElements<PickedUpCoinText>();
     PickedUpCoinText* p = active.back();
-    EXPECT_EQ(p->getComponent<engine::Text>()->text(), "5");
+    const auto* label = p->getComponent<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "5");
     EXPECT_EQ(&p->object().parent()->transform(), &canvas->transform());
     EXPECT_NEAR(p->GetPositionX(), r.anchored.x, 1e-2f);
     EXPECT_NEAR(p->GetPositionY(), r.anchored.y, 1e-2f);
