@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "apps/campaign_bot.h"
+#include "apps/arcade_bot.h"
 #include "apps/session.h"
 #include "engine/assets/scene_file_error.h"
 #include "engine/store/settings_store.h"
+#include "frontend/png_capture.h"
+#include "frontend/window_runner.h"
 
 namespace arcade {
 
@@ -18,16 +20,6 @@ namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kFramesPerMinute = 3600;  // at the default 1/60 s
-
-// Resident memory of this process in KiB (0 where the system does not tell).
-long residentKiB() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // One line, with the newlines of nested messages folded, so scripts can read it.
 void printError(const std::string& what) {
@@ -37,11 +29,14 @@ void printError(const std::string& what) {
   std::fprintf(stderr, "arcade: %s\n", line.c_str());
 }
 
-// The bot for the game whose scene is open.
-std::unique_ptr<Autoplayer> makeAutoplayer(engine::Application& app) {
-  const std::string& scene = app.activeScene().name();
-  if (scene == "Main" || scene == "ZURA - dazevuz" || scene == "Tutorial") return std::make_unique<CampaignBot>(app);
-  return nullptr;
+// Resident memory of this process in KiB (0 where the system does not tell).
+long residentKiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 struct MemoryFigures {
@@ -58,18 +53,33 @@ nlohmann::json report(Session& s, int frames, const Autoplayer* bot, const Memor
       stored[e.key] = e.intValue;
   }
   nlohmann::json j = {{"frames", frames},
-          {"seconds", app.time().unscaledTime()},
-          {"scene", app.activeScene().name()},
-          {"seed", app.random().seed()},
-          {"stored", stored},
-          {"residentKiB", {{"start", memory.start}, {"afterFirstMinute", memory.afterFirstMinute}, {"end", memory.end}}}};
+                      {"seconds", app.time().unscaledTime()},
+                      {"scene", app.activeScene().name()},
+                      {"seed", app.random().seed()},
+                      {"stored", stored},
+                      {"residentKiB", {{"start", memory.start}, {"afterFirstMinute", memory.afterFirstMinute}, {"end", memory.end}}}};
   if (bot) j.update(bot->report());
   return j;
 }
 
+// What a person reads at the end of a run with no window: one line per game played.
+void printSummary(const nlohmann::json& r) {
+  std::printf("played %d frames (%.0f s of game time), ending in scene \"%s\"\n", r["frames"].get<int>(),
+              r["seconds"].get<double>(), r["scene"].get<std::string>().c_str());
+  if (r.contains("games"))
+    for (const auto& g : r["games"])
+      std::printf("  stone shooter: score %d, %d stones broken, %d coins%s\n", g.value("score", 0), g.value("stonesBroken", 0),
+                  g.value("coinsCollected", 0), g.value("finished", false) ? "" : " (still playing)");
+  if (r.contains("levels"))
+    for (const auto& l : r["levels"])
+      std::printf("  penguin defense: level %d %s, %g kills, %d coins\n", l.value("level", 0), l.value("result", "?").c_str(),
+                  l.value("kills", 0.0), l.value("coins", 0));
+}
+
 }  // namespace
 
-int run(const Options& options) {
+int run(const Options& given) {
+  Options options = given;
   std::unique_ptr<Session> session;
   try {
     session = std::make_unique<Session>(options);
@@ -83,25 +93,48 @@ int run(const Options& options) {
   }
   engine::Application& app = session->app();
 
-  std::unique_ptr<Autoplayer> bot;
-  if (options.autoplay) {
-    bot = makeAutoplayer(app);
-    if (!bot) app.log().error("no autoplay player for scene '" + app.activeScene().name() + "'; running without one");
+  // A person without a display still sees the games play: the bots play them headless.
+  const bool fallback = !options.headless && !session->windowed();
+  if (fallback) {
+    std::fprintf(stderr, "arcade: no display here; the autoplay player plays headless instead\n");
+    options.autoplay = true;
+    if (options.frames < 0) options.frames = 2 * kFramesPerMinute;
   }
 
-  const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+  std::unique_ptr<ArcadeBot> bot;
+  if (options.autoplay) bot = std::make_unique<ArcadeBot>(app);
+
   MemoryFigures memory;
   memory.start = residentKiB();
   int ran = 0;
-  for (; ran < frames && !app.quitRequested(); ++ran) {
-    if (bot) bot->beforeFrame();
-    app.step(options.dt);
-    if (bot) bot->afterFrame();
-    if (ran + 1 == kFramesPerMinute) memory.afterFirstMinute = residentKiB();
+  try {
+    if (session->windowed()) {
+      frontend::WindowRunner window(app);
+      for (; (options.frames < 0 || ran < options.frames) && !window.closed() && !app.quitRequested(); ++ran) {
+        if (bot) bot->beforeFrame();
+        if (!window.frame()) break;
+        if (bot) bot->afterFrame();
+        if (ran + 1 == kFramesPerMinute) memory.afterFirstMinute = residentKiB();
+      }
+    } else {
+      const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+      for (; ran < frames && !app.quitRequested(); ++ran) {
+        if (bot) bot->beforeFrame();
+        app.step(options.dt);
+        if (bot) bot->afterFrame();
+        if (ran + 1 == kFramesPerMinute) memory.afterFirstMinute = residentKiB();
+      }
+    }
+    memory.end = residentKiB();
+    if (!options.screenshot.empty()) frontend::savePng(app, options.screenshot);
+  } catch (const std::exception& e) {
+    printError(e.what());
+    return 2;
   }
-  memory.end = residentKiB();
 
-  if (options.report == "json") std::cout << report(*session, ran, bot.get(), memory).dump() << "\n";
+  const nlohmann::json r = report(*session, ran, bot.get(), memory);
+  if (options.report == "json") std::cout << r.dump() << "\n";
+  if (fallback && options.report.empty()) printSummary(r);
   if (options.dumpScene) std::cout << session->dumpScene().dump(2) << "\n";
   return 0;
 }

@@ -30,8 +30,11 @@
 #include "engine/ui/register_ui.h"
 #include "framework/core/auto_loader.h"
 #include "framework/core/register_framework.h"
+#include "frontend/sdl_audio_output.h"
+#include "frontend/window_runner.h"
 #include "penguin_defense/campaign/register_campaign.h"
 #include "penguin_defense/combat/register_combat.h"
+#include "stone_shooter/register_stone_shooter.h"
 #include "utilities/audio/register_utilities_audio.h"
 #include "utilities/effects/register_utilities_effects.h"
 #include "engine/store/settings_path.h"
@@ -62,6 +65,7 @@ engine::Registry registerEverything() {
   engine::registerAnimation(r);
   engine::registerGuiKit(r);
   Orlix::registerFramework(r);
+  Quarrix::registerStoneShooter(r);
   registerCampaign(r);
   registerCombat(r);
   registerUtilitiesAudio(r);
@@ -83,7 +87,14 @@ Session::Session(const Options& options) : options_(options), app_(std::make_uni
   engine::installPhysics3D(app);
   engine::tween::installTweens(app);
   engine::installAnimation(app);
-  engine::installAudio(app, std::make_unique<engine::RecordingAudioOutput>(app.time()), assets);
+  // A window plays sound through the mixer; headless runs record what would have played.
+  // Probe for a display only where one could be (probing prints its own noise otherwise).
+  const bool mayHaveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  windowed_ = !options.headless && mayHaveDisplay && frontend::displayAvailable();
+  if (windowed_)
+    frontend::installFrontendAudio(app, assets);
+  else
+    engine::installAudio(app, std::make_unique<engine::RecordingAudioOutput>(app.time()), assets);
   engine::installDevice(app, std::make_unique<engine::RecordingVibrationOutput>(app.time()));
 
   if (std::filesystem::exists(assets / "sprites.json")) engine::installSprites(app, assets / "sprites.json");

@@ -29,6 +29,8 @@ class Session {
   engine::Registry& registry() { return *registryRef_; }
   engine::SettingsStore& store();
   const Options& options() const { return options_; }
+  // Whether the run plays in a window (asked for and a display is there).
+  bool windowed() const { return windowed_; }
 
   // Opens the first scene: --scene-file, else --scene, else the build list's first entry.
   // The settings store is opened only once the scene's data proved good. Throws
@@ -42,6 +44,7 @@ class Session {
   void openStore();
 
   Options options_;
+  bool windowed_ = false;
   engine::Registry* registryRef_ = nullptr;  // the application's, once installed
   std::unique_ptr<engine::Application> app_;
 };

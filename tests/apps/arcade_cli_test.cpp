@@ -56,6 +56,21 @@ TEST(ArcadeCli, HeadlessRunReportsItsFrames) {
   EXPECT_TRUE(j.contains("stored"));
 }
 
+TEST(ArcadeCli, ScreenshotOfEachGameIsAPng) {
+  TempDir dir;
+  for (const char* scene : {"StoneShooter", "Main", "ZURA - dazevuz"}) {
+    const fs::path png = dir.path / "shot.png";
+    const Result r = runArcade(std::string("--headless --memory-store --autoplay --frames 120 --scene '") + scene +
+                               "' --screenshot " + png.string());
+    ASSERT_EQ(r.status, 0) << scene << ": " << r.err;
+    std::ifstream f(png, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG") << scene;
+    fs::remove(png);
+  }
+}
+
 TEST(ArcadeCli, BadArgumentsGiveOneLineAndStatus2) {
   for (const char* args : {"--frames x", "--dt 0", "--report xml", "--no-such-flag", "--scene Nope --headless --memory-store"}) {
     const Result r = runArcade(args);

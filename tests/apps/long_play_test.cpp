@@ -50,4 +50,16 @@ TEST(LongPlay, CampaignBattleTenMinutes) {
   expectFlatMemory(r);
 }
 
+TEST(LongPlay, StoneShooterTenMinutes) {
+  int status = -1;
+  const auto r = play("StoneShooter", status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["frames"], kFrames);
+  ASSERT_TRUE(r.contains("games"));
+  EXPECT_GE(r["games"].size(), 2u);
+  expectFlatMemory(r);
+}
+
+
 }  // namespace
