@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release and prints one table of them all (bench/report/bench_report.py).
 #   scripts/bench.sh [--filter REGEX] [-- extra benchmark arguments]
-# BENCH_BUILD names a build folder to use instead of the release preset's build/release.
+# BENCH_BUILD names a build folder to use instead of the release preset's build/release;
+# BENCH_TIMEOUT bounds each executable's run in seconds (300), so one stuck benchmark cannot
+# hold back the table.
 # The raw results stay in <build>/bench-results/<executable>.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,16 +36,21 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "bench: the build defines no benchmarks (is ARCADE_BUILD_BENCH off?)" >&2
   exit 2
 fi
-cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
-
 results=$build/bench-results
 rm -rf "$results"
 mkdir -p "$results"
+# Everything at once when it builds; a benchmark that does not build becomes a failing row and
+# the others still run.
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" >"$results/build.log" 2>&1 || true
 files=()
 for target in "${targets[@]}"; do
-  exe=$(find "$build/bench" -type f -name "$target" -perm -u+x | head -1)
   out=$results/$target.json
   files+=("$out")
+  if ! cmake --build "$build" -j "$jobs" --target "$target" >"$results/$target.build.log" 2>&1; then
+    printf '{"error": "does not build; see %s"}\n' "$results/$target.build.log" >"$out"
+    continue
+  fi
+  exe=$(find "$build/bench" -type f -name "$target" -perm -u+x | head -1)
   if [ -z "$exe" ]; then
     printf '{"error": "built, but no executable found under %s/bench"}\n' "$build" >"$out"
     continue
@@ -51,8 +58,14 @@ for target in "${targets[@]}"; do
   echo "bench: running $target" >&2
   args=(--benchmark_format=json)
   [ -n "$filter" ] && args+=(--benchmark_filter="$filter")
-  if ! "$exe" "${args[@]}" "${extra[@]}" >"$out.tmp" 2>"$results/$target.log"; then
-    printf '{"error": "exited with status %d; see %s"}\n' "$?" "$results/$target.log" >"$out"
+  status=0
+  timeout "${BENCH_TIMEOUT:-300}" "$exe" "${args[@]}" "${extra[@]}" >"$out.tmp" 2>"$results/$target.log" || status=$?
+  if [ $status -ne 0 ]; then
+    if [ $status -eq 124 ]; then
+      printf '{"error": "still running after %ss; stopped"}\n' "${BENCH_TIMEOUT:-300}" >"$out"
+    else
+      printf '{"error": "exited with status %d; see %s"}\n' "$status" "$results/$target.log" >"$out"
+    fi
     rm -f "$out.tmp"
     continue
   fi

@@ -104,12 +104,15 @@ def rows_of(exe, result, specs):
             allocs_name = named[0] if named else None
         allocs = counters.get(allocs_name) if allocs_name else None
         allocs_target = counters.get("target_allocs", spec.get("allocs_target"))
+        # Some benchmarks hold a part of their allocations to the target and show the whole.
+        checked_name = spec.get("allocs_check", allocs_name)
+        checked = counters.get(checked_name) if checked_name else None
 
         verdicts = []
         if ratio is not None and target is not None:
             verdicts.append(ratio <= target)
-        if allocs is not None and allocs_target is not None:
-            verdicts.append(allocs <= allocs_target + SLACK)
+        if checked is not None and allocs_target is not None:
+            verdicts.append(checked <= allocs_target + SLACK)
         if spec.get("is_floor"):
             result_text = "floor"
         elif not verdicts:
@@ -121,6 +124,8 @@ def rows_of(exe, result, specs):
         if allocs is not None:
             unit = allocs_name[len("allocs_per_"):] if allocs_name.startswith("allocs_per_") else allocs_name
             allocs_text = f"{fmt_number(allocs)}/{unit}"
+            if checked_name != allocs_name and checked is not None:
+                allocs_text += f", {checked_name} {fmt_number(checked)}"
             if allocs_target is not None:
                 allocs_text += f" (<= {fmt_number(allocs_target)})"
         out.append(dict(row, ratio=fmt_number(ratio), target=f"<= {fmt_number(target)}" if target is not None else "-",
