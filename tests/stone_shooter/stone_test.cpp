@@ -60,18 +60,23 @@ TEST_F(Stones, AHitTakesThePowerAndAtZeroTheStoneBreaks) {
 }
 
 TEST_F(Stones, AnOverkillShowsTheNegativeHpBeforeTheBreak) {
-  Stone& s = makeStone(app, {0.f, 0.f}, 3);
+  makeStone(app, {0.f, 0.f}, 3);
   std::string textAtBreak;
+  int hpAtBreak = 0;
   struct Peek {
     std::string* out;
-    void On(Stone& st) { *out = st._hpText->text(); }
-  } peek{&textAtBreak};
+    int* hp;
+    void On(Stone& st) {
+      *out = st._hpText->text();
+      *hp = st.HP();
+    }
+  } peek{&textAtBreak, &hpAtBreak};
   Events::StoneBroken += {&peek, &Peek::On};
   fire({0.f, 0.f}, 5);
   app.step(0.02);
   Events::StoneBroken -= {&peek, &Peek::On};
   EXPECT_EQ(textAtBreak, "-2");
-  EXPECT_EQ(s.HP(), -2);
+  EXPECT_EQ(hpAtBreak, -2);
 }
 
 TEST_F(Stones, ABulletTouchingTwoStonesInOneStepIsTakenOnce) {
@@ -86,11 +91,12 @@ TEST_F(Stones, ABulletTouchingTwoStonesInOneStepIsTakenOnce) {
 
 TEST_F(Stones, AStoneBreaksOnceHoweverManyContactsItsLastStepBrings) {
   Stone& s = makeStone(app, {0.f, 0.f}, 1);
+  const engine::Ref<engine::SceneObject> stoneObject(&s.object());
   for (float x : {-0.1f, 0.f, 0.1f}) fire({x, 0.f}, 1);
   app.step(0.02);  // one physics step brings all three contacts
   EXPECT_EQ(broken.size(), 1u);
   EXPECT_EQ(damages.size(), 1u);
-  EXPECT_TRUE(s.IsBroken());
+  EXPECT_FALSE(stoneObject) << "removed at the end of its frame";
   frames(2);
   EXPECT_EQ(broken.size(), 1u);
 }
