@@ -52,8 +52,9 @@ void SceneManager::loadScene(std::string_view name) {
     app_.log().error(fmt::format("cannot open scene '{}': it is not in the build list", n));
     return;
   }
+  // Always after a frame, never inside the caller: the caller is usually a component of the
+  // scene that is about to go, still running its own method.
   pending_.push_back(n);
-  if (!app_.inFrame()) processPending();
 }
 
 void SceneManager::loadScene(int buildIndex) {

@@ -59,8 +59,8 @@ class SceneManager {
   SceneSource* source() const { return source_.get(); }
   void registerScene(std::string name, std::function<void(Scene&)> builder);
 
-  // Opens a scene after the current frame (at once when called outside a frame). An unknown
-  // name or index is logged as an error and changes nothing.
+  // Opens a scene at the end of the current frame (called between frames: of the next one).
+  // An unknown name or index is logged as an error and changes nothing.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);

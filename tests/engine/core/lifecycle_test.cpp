@@ -158,13 +158,16 @@ TEST_F(Lifecycle, KeptObjectsSurviveReloadsAndLoadedNoticeComesBeforeStart) {
   frames(1);
   journal.clear();
   app.onSceneLoaded([&](Scene&) { journal.push_back("loaded"); });
-  app.scenes().loadScene(0);  // outside a frame: at once
+  app.scenes().loadScene(0);  // between frames: at the end of the next one
+  EXPECT_EQ(builds, 1);
+  frames(1);
   EXPECT_EQ(builds, 2);
   EXPECT_TRUE(keptRef);
   EXPECT_TRUE(keptRef->keptAcrossLoads());
   EXPECT_FALSE(plain);
   EXPECT_NE(app.find("Plain"), nullptr);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Plain.disable", "Plain.destroy", "Plain.create", "Plain.enable", "loaded"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"Plain.update", "Kept.update", "Plain.disable", "Plain.destroy", "Plain.create",
+                                                "Plain.enable", "loaded"}));
   EXPECT_EQ(app.scenes().activeBuildIndex(), 0);
 }
 

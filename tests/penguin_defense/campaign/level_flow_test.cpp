@@ -89,7 +89,7 @@ struct LevelFlow : campaign_test::CampaignApp {
   }
 
   void openBattle() {
-    app.scenes().loadScene("Main");
+    app.scenes().loadNow("Main");
     frames(1);
   }
   void killed(float n) { store->setFloat("kill", n); }
@@ -245,7 +245,7 @@ TEST_F(LevelFlow, PanelButtonsOpenTheirSceneAndKeepOrClearTheStoredKeys) {
     if (std::string(c.name) == "new campaign") {
       EXPECT_EQ(store->getInt("gamelevel"), 1);
     }
-    app.scenes().loadScene("Main");
+    app.scenes().loadNow("Main");
     frames(1);
   }
 }

@@ -54,7 +54,7 @@ struct Menu : campaign_test::CampaignApp {
     };
   }
   void openMenu() {
-    app.scenes().loadScene("ZURA - dazevuz");
+    app.scenes().loadNow("ZURA - dazevuz");
     frames(1);
   }
   std::string labelText(const char* name) const {
@@ -111,6 +111,7 @@ TEST_F(Menu, EnteringTheMenuClearsTheBattleCountersOnly) {
   auto* manager = app.findObjectOfType<MenuManager>();
   ASSERT_NE(manager, nullptr);
   manager->startGame();  // opens the battle, not a scene without a name
+  frames(1);              // scene changes happen at the end of a frame
   EXPECT_EQ(opened["Main"], 1);
 }
 
