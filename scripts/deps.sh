@@ -8,6 +8,7 @@ packages=(
   libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core xvfb
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev python3
 )
 
 missing=()
