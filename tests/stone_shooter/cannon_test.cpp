@@ -95,6 +95,34 @@ TEST_F(Cannon, AnEmptyMuzzleListStillShootsAndCoolsDown) {
   EXPECT_EQ(Orlix::Pool::PoolsManager::Find(typeid(Bullet))->activeCount(), 0u);
 }
 
+TEST_F(Cannon, AShootSpeedOfZeroFiresNothingAndSaysSo) {
+  open();
+  player->_useInspectorValues = true;
+  player->_shootSpeed = 0.f;
+  EventCounter shots(Events::PlayerShoot);
+  press(0.f);
+  frames(3);
+  EXPECT_EQ(shots.count, 0);
+  EXPECT_TRUE(logs.containsError("_shootSpeed must be above 0"));
+}
+
+TEST_F(Cannon, AWheelWithoutASpriteDoesNotTurn) {
+  Wheel* wheel = nullptr;
+  open(2, [&](engine::Scene& s) {
+    engine::SceneObject& o = s.createObject("Wheel");
+    o.setActive(false);
+    o.addComponent<engine::SpriteRenderer>();
+    wheel = &o.addComponent<Wheel>();
+    wheel->_player = engine::Ref<engine::SceneObject>(&player->object());
+    o.setActive(true);
+  });
+  player->transform().setPosition({0.5f, -4.f, 0.f});
+  frames(1);
+  const engine::Vec3 e = wheel->transform().localEulerAngles();
+  EXPECT_TRUE(std::isfinite(e.z));
+  EXPECT_EQ(e.z, 0.f);
+}
+
 TEST_F(Cannon, TheInspectorValuesStayWhenAsked) {
   store->setInt("Speed", 9);
   open();

@@ -195,6 +195,16 @@ TEST_F(Screens, TheUpgradeTabsShowTheSelectedUpgradeAndBuyIt) {
   EXPECT_EQ(store->getInt("Power"), 2);
 }
 
+TEST_F(Screens, ATapBeforeTheScreensFirstFrameFindsItReady) {
+  open();  // pointer events come before the frame's start phase: nothing initialised it yet
+  EXPECT_EQ(upgrade->CurrentState(), nullptr);
+  upgrade->OnUpgrade();
+  EXPECT_EQ(store->getInt("Speed"), 2) << "the Speed tab is the first one selected";
+  EXPECT_EQ(text(upgrade->currentAbilityValueText), "2bps");
+  frames(1);
+  EXPECT_EQ(text(upgrade->currentAbilityValueText), "2bps") << "initialised once";
+}
+
 TEST_F(Screens, TabsSlideUpOnLoadAndDownOnStartAndTheCounterSlidesIn) {
   open();
   Base& tabs = *upgrade->tabsHolder;

@@ -144,6 +144,16 @@ TEST_F(Stones, BreakingReleasesChildrenWhereTheyAreWithTheirOwnVelocityAndThrows
   EXPECT_EQ(broken.size(), 2u);
 }
 
+TEST_F(Stones, ACoinThatWasNeverActiveIsShownWhenThrown) {
+  engine::SceneObject& holder = app.createObject("Holder");
+  holder.setActive(false);
+  Coin& coin = shooter_test::makeCoin(app, holder, {0.f, 0.f}, {0.f, 2.f});
+  ASSERT_FALSE(coin.isCreated());
+  coin.Throw();
+  EXPECT_TRUE(coin.object().activeInHierarchy());
+  EXPECT_EQ(coin.getComponent<engine::RigidBody2D>()->velocity(), engine::Vec2(0.f, 2.f));
+}
+
 TEST_F(Stones, BulletsPassThroughOnceTheGameIsFinished) {
   tap(0.f);  // start
   Events::PlayerDied.Call();
