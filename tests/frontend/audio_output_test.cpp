@@ -22,8 +22,8 @@ engine::AudioClipDesc clip(const char* name, engine::ClipKind kind, float durati
   return c;
 }
 
-// SDL's dummy driver is a sound device that consumes samples without hardware, so the mixer
-// path runs everywhere.
+// SDL's dummy driver is a sound device that consumes samples without hardware (faster than
+// real time), so the mixer path runs everywhere; clips are long enough to outlast a test.
 struct Mixer : ::testing::Test {
   engine::Application app;
   SdlAudioOutput* out = nullptr;
@@ -34,8 +34,8 @@ struct Mixer : ::testing::Test {
     engine::Audio& audio = installFrontendAudio(app, std::filesystem::temp_directory_path());
     out = dynamic_cast<SdlAudioOutput*>(&audio.output());
     if (!out) GTEST_SKIP() << "SDL's dummy sound driver did not open";
-    audio.library().add(clip("beep", engine::ClipKind::Tone, 0.5f));
-    audio.library().add(clip("hiss", engine::ClipKind::Noise, 0.5f));
+    audio.library().add(clip("beep", engine::ClipKind::Tone, 5.f));
+    audio.library().add(clip("hiss", engine::ClipKind::Noise, 5.f));
   }
   engine::AudioSource& source(const char* name, const char* clip) {
     auto& s = app.createObject(name).addComponent<engine::AudioSource>();
@@ -74,6 +74,7 @@ TEST_F(Mixer, SourcesPlayOnChannelsOfTheirOwnAndARestartKeepsOneVoice) {
 TEST_F(Mixer, VolumePauseAndManyVoicesFollowTheListener) {
   auto& s = source("S", "beep");
   s.setVolume(0.5f);
+  s.setLoop(true);
   s.play();
   const int c = out->channelOf(1);
   EXPECT_EQ(Mix_Volume(c, -1), 64);

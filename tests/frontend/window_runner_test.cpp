@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,6 +26,15 @@
 
 extern char** environ;
 
+// The display's client libraries that SDL loads keep a few process-wide buffers (the message
+// bus connection, X resource caches) that are never freed; the leak checker of sanitizer
+// builds is told to expect them.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libXext.so\nleak:libXi.so\nleak:libXcursor.so\n"
+         "leak:libXrandr.so\nleak:libxkbcommon.so\nleak:libGLX\nleak:libGL\nleak:libEGL\nleak:libgallium\nleak:dri.so\n"
+         "leak:libglapi\nleak:libLLVM\nleak:libstdc++.so\n";
+}
+
 namespace frontend::test {
 namespace {
 
@@ -46,6 +56,13 @@ class VirtualDisplay {
 
  private:
   VirtualDisplay() {
+    // SDL unloads the display libraries when its video stops; kept loaded, their few
+    // process-wide buffers stay attributable to them (see the suppressions above).
+    for (const char* lib : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2", "libXss.so.1",
+                            "libXfixes.so.3", "libxkbcommon.so.0", "libX11-xcb.so.1", "libGL.so.1", "libGLX.so.0",
+                            "libGLX_mesa.so.0", "libGLdispatch.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+      dlopen(lib, RTLD_NOW | RTLD_NODELETE);
     if (std::getenv("DISPLAY") && displayAvailable()) return;
     std::string server;
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
