@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -71,32 +72,48 @@ class VirtualDisplay {
       problem_ = "no display and Xvfb is not installed (scripts/deps.sh installs it)";
       return;
     }
-    for (int n = 99; n < 120; ++n) {
-      if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      const std::string display = ":" + std::to_string(n);
-      std::vector<std::string> args = {server, display, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      posix_spawn_file_actions_t quiet;
-      posix_spawn_file_actions_init(&quiet);
-      posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-      const int rc = posix_spawn(&pid_, server.c_str(), &quiet, nullptr, argv.data(), environ);
-      posix_spawn_file_actions_destroy(&quiet);
-      if (rc != 0) {
-        problem_ = "Xvfb could not be started";
-        pid_ = -1;
-        return;
-      }
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      setenv("DISPLAY", display.c_str(), 1);
-      if (std::filesystem::exists(socket) && displayAvailable()) return;
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
+    // Xvfb picks a free display number itself and writes it to the pipe, so test processes
+    // running side by side each get their own server.
+    int fds[2];
+    if (pipe(fds) != 0) {
+      problem_ = "no pipe for Xvfb";
+      return;
     }
+    std::vector<std::string> args = {server, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1280x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawn(&pid_, server.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      pid_ = -1;
+      problem_ = "Xvfb could not be started";
+      return;
+    }
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
+      char buf[16];
+      const ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (!number.empty()) {
+      setenv("DISPLAY", (":" + number).c_str(), 1);
+      if (displayAvailable()) return;
+    }
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
     problem_ = "Xvfb did not start a usable display";
   }
 
