@@ -239,6 +239,7 @@ void Application::destroyNow(SceneObject& root) {
     for (auto& ch : o.children_) self(self, *ch);
   };
   killTokens(killTokens, root);
+  tagsChanged(root);
   auto& list = root.parent_ ? root.parent_->children_ : root.scene_->roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &root; });
   if (it != list.end()) list.erase(it);  // frees the tree
@@ -279,6 +280,7 @@ void Application::switchTo(std::unique_ptr<Scene> next) {
   active_.reset();
   for (System* s : systems_) s->onSceneUnloaded(*this);
   active_ = std::move(next);
+  tagged_.clear();
   time_.markLevelLoaded();
   active_->live_ = true;
   for (size_t i = 0; i < active_->roots_.size(); ++i) makeLive(*active_->roots_[i]);
@@ -321,19 +323,37 @@ SceneObject* Application::find(std::string_view nameOrPath) const {
 }
 
 SceneObject* Application::findWithTag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  forEachObject([&](SceneObject& o) {
-    if (!found && o.tag() == tag && o.activeInHierarchy()) found = &o;
-  });
-  return found;
+  const std::vector<SceneObject*>& list = tagged(tag);
+  return list.empty() ? nullptr : list.front();
 }
 
-std::vector<SceneObject*> Application::findAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> Application::findAllWithTag(std::string_view tag) const { return tagged(tag); }
+
+const std::vector<SceneObject*>& Application::tagged(std::string_view tag) const {
+  if (auto it = tagged_.find(tag); it != tagged_.end()) return it->second;
   std::vector<SceneObject*> out;
-  forEachObject([&](SceneObject& o) {
-    if (o.tag() == tag && o.activeInHierarchy()) out.push_back(&o);
-  });
-  return out;
+  // Inactive subtrees are skipped whole: nothing under an inactive object is active.
+  auto walk = [&](auto& self, SceneObject& o) -> void {
+    if (!o.activeSelf_) return;
+    if (o.tag_ == tag) out.push_back(&o);
+    for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
+  };
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (size_t i = 0; i < s->roots_.size(); ++i) walk(walk, *s->roots_[i]);
+  return tagged_.emplace(std::string(tag), std::move(out)).first->second;
+}
+
+void Application::tagChanged(std::string_view tag) {
+  if (auto it = tagged_.find(tag); it != tagged_.end()) tagged_.erase(it);
+}
+
+void Application::tagsChanged(const SceneObject& subtree) {
+  if (tagged_.empty()) return;
+  auto walk = [&](auto& self, const SceneObject& o) -> void {
+    tagChanged(o.tag_);
+    for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
+  };
+  walk(walk, subtree);
 }
 
 // ---------------------------------------------------------------- notifications

@@ -77,7 +77,9 @@ class Application {
   void makeLive(SceneObject& root);
 
   // Lookups over the active scene, then the persistent one; active objects only.
-  // A name with '/' is a path from a root ("SoundButton/Button").
+  // A name with '/' is a path from a root ("SoundButton/Button"). Lookups by tag keep the
+  // result of each tag until a change in the hierarchy could alter it (a tag, an activation,
+  // an object made, destroyed or moved), so repeating one costs what it finds, not the scene.
   SceneObject* find(std::string_view nameOrPath) const;
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
@@ -111,6 +113,7 @@ class Application {
   friend class SceneObject;
   friend class Component;
   friend class SceneManager;
+  friend class Scene;
 
   template <class F>
   void guarded(Component& c, const char* call, F&& f);
@@ -129,6 +132,10 @@ class Application {
   void unload(Scene& scene);
   template <class Fn>
   void notify(std::vector<std::pair<Subscription, Fn>>& list, auto&... args);
+  // The kept lookups by tag: what may have changed for one tag, or for every tag in a subtree.
+  void tagChanged(std::string_view tag);
+  void tagsChanged(const SceneObject& subtree);
+  const std::vector<SceneObject*>& tagged(std::string_view tag) const;
 
   Log log_;
   Time time_;
@@ -161,6 +168,13 @@ class Application {
   bool quit_ = false;
 
   std::unique_ptr<Scene> active_;
+
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  // Active objects of both scenes with the tag, in lookup order; an absent entry is unknown.
+  mutable std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
 };
 
 template <class T>

@@ -22,6 +22,7 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent, bool rec
     obj->live_ = live_;
     roots_.push_back(std::move(obj));
   }
+  app_->tagChanged(ref.tag());
   return ref;
 }
 

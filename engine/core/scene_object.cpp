@@ -29,10 +29,18 @@ bool SceneObject::activeInHierarchy() const {
   return true;
 }
 
+void SceneObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  app().tagChanged(tag_);
+  tag_ = std::move(tag);
+  app().tagChanged(tag_);
+}
+
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  app().tagsChanged(*this);
   const bool now = activeInHierarchy();
   if (!live_ || was == now || destroying_) return;
   if (now)
@@ -65,6 +73,7 @@ void SceneObject::setSiblingIndex(int index) {
   auto self = std::move(list[static_cast<size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(self));
+  app().tagsChanged(*this);
 }
 
 void SceneObject::setAsLastSibling() { setSiblingIndex(1 << 30); }
@@ -100,6 +109,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   Scene* target = newParent ? newParent->scene_ : scene_;
   if (target != scene_) setSceneRecursive(target);
   (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+  app().tagsChanged(*this);
 
   if (keepWorld) {
     transform_->setPosition(worldPos);
@@ -171,6 +181,7 @@ void SceneObject::keepAcrossLoads() {
   from.erase(it);
   setSceneRecursive(&persistent);
   persistent.roots_.push_back(std::move(self));
+  app().tagsChanged(*this);
 }
 
 bool SceneObject::keptAcrossLoads() const { return scene_ == &app().persistentScene(); }
