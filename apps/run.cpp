@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/arcade_bot.h"
+#include "apps/launcher.h"
 #include "apps/session.h"
 #include "engine/assets/scene_file_error.h"
 #include "engine/store/settings_store.h"
@@ -109,13 +110,18 @@ int run(const Options& given) {
   int ran = 0;
   try {
     if (session->windowed()) {
-      frontend::WindowRunner window(app);
-      for (; (options.frames < 0 || ran < options.frames) && !window.closed() && !app.quitRequested(); ++ran) {
+      frontend::WindowOptions window;
+      window.onBack = [&app] {
+        if (app.activeScene().name() != kLauncherScene) app.scenes().loadScene(kLauncherScene);
+      };
+      window.beforeFrame = [&] {
         if (bot) bot->beforeFrame();
-        if (!window.frame()) break;
+      };
+      window.afterFrame = [&] {
         if (bot) bot->afterFrame();
-        if (ran + 1 == kFramesPerMinute) memory.afterFirstMinute = residentKiB();
-      }
+        if (++ran == kFramesPerMinute) memory.afterFirstMinute = residentKiB();
+      };
+      frontend::WindowRunner(app, window).run(options.frames);
     } else {
       const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
       for (; ran < frames && !app.quitRequested(); ++ran) {

@@ -102,7 +102,9 @@ void WindowRunner::pollEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
     else if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
-    else
+    else if (e.type == SDL_KEYDOWN && !e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+      if (options_.onBack) options_.onBack();
+    } else
       try {
         bridge_.handle(e, input, win, px);
       } catch (const std::exception& ex) {
@@ -122,7 +124,9 @@ bool WindowRunner::frame() {
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
   dt = std::clamp(dt, 0.0, options_.maxFrameTime);
+  if (options_.beforeFrame) options_.beforeFrame();
   app_.step(dt);
+  if (options_.afterFrame) options_.afterFrame();
 
   painter_->draw(app_);
   SDL_RenderPresent(renderer_.get());

@@ -11,6 +11,7 @@
 // One runner per process at a time; it starts SDL's video when built and stops it when gone.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/application.h"
 #include "frontend/input_bridge.h"
@@ -30,6 +31,10 @@ struct WindowOptions {
   // The longest frame time handed to the application, so a stall (a dragged window, a
   // debugger) does not become one huge step.
   double maxFrameTime = 0.1;
+  // The back gesture (Escape, or a phone's back key); nothing when empty.
+  std::function<void()> onBack;
+  // Around every frame's step (an autoplay player, a recorder).
+  std::function<void()> beforeFrame, afterFrame;
 };
 
 class WindowRunner {
