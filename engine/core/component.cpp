@@ -39,7 +39,10 @@ bool Component::isInvoking(std::string_view name) const { return app().scheduler
 
 RoutineHandle Component::startRoutine(Routine routine) {
   // Like the engines game developers know: an inactive object cannot start routines.
-  if (!object_->live_ || !object_->activeInHierarchy() || destroying_) return {};
+  if (!object_->live_ || !object_->activeInHierarchy() || destroying_) {
+    app().log().error("a routine of " + typeName() + " on '" + object_->path() + "' was not started: its object is inactive");
+    return {};
+  }
   return app().scheduler().start(*this, std::move(routine));
 }
 void Component::stopRoutine(RoutineHandle handle) { app().scheduler().stop(handle); }
