@@ -323,6 +323,7 @@ void PhysicsWorld3D::rebuildStatic(int slot) {
 void PhysicsWorld3D::rebuildBody(int slot) {
   BodySlot& b = bodies_[static_cast<size_t>(slot)];
   b.dirty = false;
+  ++bodyBuilds_;
   RigidBody3D& rb = *b.rb;
   const SceneObject& owner = rb.object();
   if (b.body && b.inWorld && b.dynamic) {
@@ -506,9 +507,11 @@ void PhysicsWorld3D::sync(bool forQuery) {
     if (c.child >= 0 && b.compound) {
       b.compound->updateChildTransform(c.child, rel, true);
       aabbsStale_ = true;
-    } else if (b.direct && !isIdentity(rel)) {
+    } else if (b.direct && !isIdentity(rel) && std::find(b.members.begin(), b.members.end(), static_cast<int>(i)) != b.members.end()) {
       markBodyDirty(c.body);  // no longer centred on the body: needs a compound
     }
+    // A follower only needs its new offset, which placeFollowers applies below; rebuilding the
+    // body for it would happen on every move of the body, as the offset picks up rounding.
   }
   if (anyDirty_) {
     anyDirty_ = false;

@@ -77,6 +77,8 @@ class PhysicsWorld3D {
 
   // For tests and benchmarks: how many collision objects the Bullet world holds.
   int bulletObjectCount() const { return bullet_ ? bullet_->world->getNumCollisionObjects() : 0; }
+  // For tests and benchmarks: how many times a body has been built (or rebuilt) in Bullet.
+  uint64_t bodyBuildCount() const { return bodyBuilds_; }
 
  private:
   enum class Holder : int { Static = 0, Body = 1, Follower = 2 };
@@ -159,6 +161,7 @@ class PhysicsWorld3D {
   bool topologyDirty_ = false;
   bool stepping_ = false;
   bool aabbsStale_ = false;
+  uint64_t bodyBuilds_ = 0;
   ContactTracker3D tracker_;
 };
 

@@ -1,5 +1,6 @@
 // Ray casts, sphere overlaps and explosion impulses.
 
+#include "engine/physics3d/physics_world3d.h"
 #include "tests/engine/physics3d/physics3d_fixture.h"
 
 namespace physics3d_test {
@@ -126,6 +127,50 @@ TEST_F(Queries, BodyLetGoJustBeforeTheExplosionIsFlung) {
   rb->setIsKinematic(false);
   physics.addExplosionForce(*rb, 5.f, {0, 0, 0}, 3.f, 0.f);
   EXPECT_NEAR(rb->velocity().x, 5.f * (1.f - 0.5f / 3.f), 1e-3f);
+}
+
+// A body's trigger part on a child follows the body as it moves and turns without the body
+// being built again; moving the part on the body or changing its shape still reaches the world.
+TEST_F(Queries, TriggerPartOnAChildFollowsItsBodyAndItsOwnChanges) {
+  for (Body kind : {Body::Dynamic, Body::Kinematic}) {
+    SCOPED_TRACE(kind == Body::Dynamic ? "dynamic" : "kinematic");
+    SceneObject& enemy = object("Enemy", {0, 0, 0}, kind);
+    auto& hull = box(enemy);
+    SceneObject& sense = object("Sense", {0, 0, 0}, Body::Static, &enemy);
+    auto& field = sphere(sense, 0.5f, true);
+    auto* rb = enemy.getComponent<RigidBody3D>();
+    if (kind == Body::Dynamic) {
+      rb->setVelocity({1, 0, 0});
+      rb->setAngularVelocity({0, 2, 0});
+    }
+    auto move = [&] {
+      if (kind == Body::Kinematic) {
+        enemy.transform().setPosition(enemy.transform().position() + Vec3(0.02f, 0, 0));
+        enemy.transform().setRotation(enemy.transform().rotation() * glm::angleAxis(0.04f, Vec3(0, 1, 0)));
+      }
+      app.step(kStep);
+    };
+    move();
+    const uint64_t built = physics.world().bodyBuildCount();
+    for (int i = 0; i < 20; ++i) move();
+    EXPECT_EQ(physics.world().bodyBuildCount(), built) << "moving and turning build nothing again";
+    const Vec3 at = enemy.transform().position();
+    EXPECT_GT(at.x, 0.3f);
+
+    using Found = std::vector<Collider3D*>;
+    sense.transform().setLocalPosition({0, 3, 0});
+    EXPECT_EQ(physics.overlapSphere(at + Vec3(0, 3, 0), 0.1f), Found{&field}) << "the part moved on its body";
+    EXPECT_EQ(physics.overlapSphere(at, 0.1f), Found{&hull});
+    EXPECT_EQ(physics.world().bodyBuildCount(), built);
+
+    field.setRadius(2.f);
+    EXPECT_EQ(physics.overlapSphere(at + Vec3(0, 4.8f, 0), 0.1f), Found{&field}) << "the part's new radius";
+    hull.setSize(Vec3(4.f));
+    EXPECT_EQ(physics.overlapSphere(at + Vec3(1.8f, 0, 0), 0.1f), Found{&hull}) << "the body's new box";
+    EXPECT_EQ(physics.world().bodyBuildCount(), built + 2);
+    enemy.destroy();
+    app.step(kStep);
+  }
 }
 
 }  // namespace
