@@ -1,6 +1,7 @@
 #include "penguin_defense/combat/enemy_manager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/animation/animator.h"
 #include "engine/physics3d/collider3d.h"
@@ -31,13 +32,23 @@ void EnemyManager::onStart() {
   curentHealth = health;
   riig = engine::Ref<engine::RigidBody3D>(getComponent<engine::RigidBody3D>());
   healthtext = engine::Ref<engine::Text>(getComponentInChildren<engine::Text>());
-  if (engine::Text* t = healthtext.get()) t->setText(generalFloat(health));
+  showHealth(health);
 
   if (shipmovee* homing = SHipMove.get()) homing->setEnabled(false);
 }
 
-void EnemyManager::onUpdate() {
-  if (engine::Text* t = healthtext.get()) t->setText(generalFloat(curentHealth));
+void EnemyManager::onUpdate() { showHealth(curentHealth); }
+
+void EnemyManager::showHealth(float value) {
+  engine::Text* t = healthtext.get();
+  if (!t) return;
+  // The label is formatted again only when the value it shows changes, or when it is another
+  // label or something else has written to it since.
+  if (t == shownOn_.get() && std::memcmp(&value, &shownValue_, sizeof value) == 0 && t->text() == shownText_) return;
+  shownText_ = generalFloat(value);
+  t->setText(shownText_);
+  shownOn_ = engine::Ref<engine::Text>(t);
+  shownValue_ = value;
 }
 
 void EnemyManager::Hurtenemy(float damage) {

@@ -6,6 +6,8 @@
 // An enemy dies once: after Death() it ignores further damage and contacts, so two hits in the
 // same physics step cannot pay twice or leave two explosions.
 
+#include <string>
+
 #include "engine/assets/template_ref.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
@@ -46,8 +48,13 @@ class EnemyManager : public engine::Component {
 
  private:
   void startShake();
+  void showHealth(float value);
 
   float curentHealth = 0.f;
   engine::Ref<engine::RigidBody3D> riig;
   bool dead_ = false;
+  // What the health label was last given, so an unchanged value is not formatted again.
+  engine::Ref<engine::Text> shownOn_;
+  float shownValue_ = 0.f;
+  std::string shownText_;
 };

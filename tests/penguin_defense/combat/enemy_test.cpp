@@ -64,6 +64,23 @@ struct EnemyTest : combat_test::Battle {
   }
 };
 
+// The label is written only when what it shows changes, yet still shows the health after
+// other code writes to it or the enemy is given another label.
+TEST_F(EnemyTest, HealthLabelShowsTheHealthWhateverElseWroteToIt) {
+  auto& e = makeEnemy(30.f);
+  frames(1);
+  e.healthtext->setText("");
+  frames(1);
+  EXPECT_EQ(e.healthtext->text(), "30");
+  Text& other = makeObject("Other label", &e.object()).addComponent<Text>();
+  e.healthtext = Ref<Text>(&other);
+  frames(1);
+  EXPECT_EQ(other.text(), "30");
+  e.Hurtenemy(0.5f);
+  frames(1);
+  EXPECT_EQ(other.text(), "29.5");
+}
+
 TEST_F(EnemyTest, ProjectileDamageSmokesThenKillsWithItsReward) {
   store->setInt("score", 10);
   coins->score = 10;  // the reward adds to the controller's copy, which the towers refresh
