@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/application.h"
@@ -15,12 +16,33 @@ namespace engine {
 namespace {
 bool near(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-4f))); }
 bool near(const Vec2& a, const Vec2& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec2(1e-4f))); }
+
+// Counts canvases made and destroyed: whether a canvas has another above it can change only
+// with this count or with the objects above it.
+std::atomic<uint64_t> canvasGeneration{1};
+
 }  // namespace
 
+Canvas::Canvas() { canvasGeneration.fetch_add(1, std::memory_order_relaxed); }
+Canvas::~Canvas() { canvasGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 bool Canvas::isRootCanvas() const {
-  for (const SceneObject* o = object().parent(); o; o = o->parent())
-    if (o->getComponent<Canvas>()) return false;
-  return true;
+  const uint64_t generation = canvasGeneration.load(std::memory_order_relaxed);
+  if (rootKnown_ && generation == rootGeneration_) {
+    size_t i = 0;
+    const SceneObject* o = object().parent();
+    for (; o && i < rootAncestors_.size() && rootAncestors_[i] == o; o = o->parent()) ++i;
+    if (!o && i == rootAncestors_.size()) return isRoot_;
+  }
+  rootAncestors_.clear();
+  isRoot_ = true;
+  for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+    rootAncestors_.push_back(o);
+    if (o->getComponent<Canvas>()) isRoot_ = false;
+  }
+  rootGeneration_ = generation;
+  rootKnown_ = true;
+  return isRoot_;
 }
 
 Canvas* Canvas::rootCanvas() const {

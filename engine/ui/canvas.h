@@ -17,6 +17,7 @@
 // canvas is created (on an inactive object, as scene files do): created as an overlay, it is
 // fitted to the screen at once.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,12 +34,19 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas : public Component {
  public:
+  Canvas();
+  ~Canvas() override;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   // Among root canvases of the same mode, the higher order is drawn later (on top).
   int sortingOrder = 0;
   // World space: the camera the canvas is seen and hit through (empty: the main camera).
   Ref<Camera> worldCamera;
 
+  // Kept until this canvas is re-parented (or any object above it is) or a canvas is made or
+  // destroyed anywhere.
   bool isRootCanvas() const;
   // The topmost canvas at or above this one.
   Canvas* rootCanvas() const;
@@ -63,6 +71,11 @@ class Canvas : public Component {
 
  private:
   bool reportedPlainTransform_ = false;
+  // isRootCanvas's answer, for the objects above this one at the given count of canvases made
+  // and destroyed.
+  mutable std::vector<const SceneObject*> rootAncestors_;
+  mutable uint64_t rootGeneration_ = 0;
+  mutable bool rootKnown_ = false, isRoot_ = true;
 };
 
 }  // namespace engine

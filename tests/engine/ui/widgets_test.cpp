@@ -43,6 +43,28 @@ TEST(CanvasScalerTest, ScaleFactorBlendsWidthAndHeightOnALogScale) {
   }
 }
 
+// A canvas is a root until one is above it: moving it or the objects above it, and canvases
+// made or destroyed above it, all count however often it was asked before.
+TEST_F(UiFixture, NestedCanvasIsARootOnlyWithNoCanvasAboveIt) {
+  SceneObject& holder = rect("Holder", canvasObject, 0, 0, 100, 100);
+  SceneObject& panel = rect("Panel", holder, 0, 0, 50, 50);
+  Canvas& inner = panel.addComponent<Canvas>();
+  auto roots = [&] { return std::vector<bool>{canvas.isRootCanvas(), inner.isRootCanvas()}; };
+  EXPECT_EQ(roots(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(roots(), (std::vector<bool>{true, false})) << "asked again";
+
+  holder.setParent(nullptr);
+  EXPECT_EQ(roots(), (std::vector<bool>{true, true})) << "an object above it moved out";
+  holder.addComponent<Canvas>();
+  EXPECT_FALSE(inner.isRootCanvas()) << "a canvas made above it";
+  app.destroy(*holder.getComponent<Canvas>());
+  frame();
+  EXPECT_TRUE(inner.isRootCanvas()) << "the canvas above it destroyed";
+  panel.setParent(&canvasObject);
+  EXPECT_FALSE(inner.isRootCanvas()) << "moved under a canvas";
+  EXPECT_EQ(inner.rootCanvas(), &canvas);
+}
+
 TEST_F(UiFixture, AnchoredLayoutFollowsTheScreenThroughTheScaler) {
   auto& scaler = canvasObject.addComponent<CanvasScaler>();
   scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
