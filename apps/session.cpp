@@ -1,12 +1,9 @@
 #include "apps/session.h"
 
-#include "apps/launcher.h"
-
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/animation/animation_system.h"
-#include "engine/animation/register_animation.h"
+#include "apps/assembly.h"
 #include "engine/assets/install_assets.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/scene_dump.h"
@@ -15,31 +12,14 @@
 #include "engine/assets/template_store.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/recording_audio_output.h"
-#include "engine/audio/register_audio.h"
 #include "engine/device/device.h"
 #include "engine/device/recording_vibration_output.h"
-#include "engine/guikit/register_guikit.h"
-#include "engine/input/input.h"
-#include "engine/physics2d/physics2d.h"
-#include "engine/physics2d/register_physics2d.h"
-#include "engine/physics3d/physics3d.h"
-#include "engine/physics3d/register_physics3d.h"
-#include "engine/render/register_render.h"
 #include "engine/render/sprite_library.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/register_ui.h"
 #include "framework/core/auto_loader.h"
-#include "framework/core/register_framework.h"
 #include "frontend/sdl_audio_output.h"
-#include "frontend/window_runner.h"
-#include "penguin_defense/campaign/register_campaign.h"
-#include "penguin_defense/combat/register_combat.h"
-#include "stone_shooter/register_stone_shooter.h"
-#include "utilities/audio/register_utilities_audio.h"
-#include "utilities/effects/register_utilities_effects.h"
 #include "engine/store/settings_path.h"
 #include "engine/store/settings_store.h"
-#include "engine/tween/tween_system.h"
+#include "frontend/window_runner.h"
 
 #ifndef ARCADE_SOURCE_ASSETS
 #define ARCADE_SOURCE_ASSETS "assets"
@@ -53,40 +33,12 @@ std::filesystem::path assetsFolder(const Options& options) {
   return ARCADE_SOURCE_ASSETS;
 }
 
-namespace {
-
-engine::Registry registerEverything() {
-  engine::Registry r;
-  engine::registerPhysics2D(r);
-  engine::registerPhysics3D(r);
-  engine::registerRender(r);
-  engine::registerUi(r);
-  engine::registerAudio(r);
-  engine::registerAnimation(r);
-  engine::registerGuiKit(r);
-  Orlix::registerFramework(r);
-  Quarrix::registerStoneShooter(r);
-  registerCampaign(r);
-  registerCombat(r);
-  registerUtilitiesAudio(r);
-  registerUtilitiesEffects(r);
-  registerLauncher(r);
-  return r;
-}
-
-}  // namespace
 
 Session::Session(const Options& options) : options_(options), app_(std::make_unique<engine::Application>(options.seed)) {
   engine::Application& app = *app_;
   const std::filesystem::path assets = assetsFolder(options);
 
-  // The frame's services, in the order their stages run within a stage.
-  engine::installInput(app);
-  engine::installUi(app);
-  engine::installPhysics2D(app);
-  engine::installPhysics3D(app);
-  engine::tween::installTweens(app);
-  engine::installAnimation(app);
+  installFrameServices(app);
   // A window plays sound through the mixer; headless runs record what would have played.
   // Probe for a display only where one could be (probing prints its own noise otherwise).
   const bool mayHaveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

@@ -26,6 +26,7 @@
 #include "bench/support/alloc_counter.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/register_animation.h"
+#include "apps/assembly.h"
 #include "engine/assets/install_assets.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/template_store.h"
@@ -74,21 +75,6 @@ engine::Vec3 enemyStart(int i) {
   return {(static_cast<float>(column) - 0.5f * (kColumns - 1)) * kSpacing, 0.5f, kFrontRow + static_cast<float>(row) * kSpacing};
 }
 
-engine::Registry battleRegistry() {
-  engine::Registry r;
-  engine::registerPhysics2D(r);
-  engine::registerPhysics3D(r);
-  engine::registerRender(r);
-  engine::registerUi(r);
-  engine::registerAudio(r);
-  engine::registerAnimation(r);
-  engine::registerGuiKit(r);
-  registerCampaign(r);
-  registerCombat(r);
-  registerUtilitiesAudio(r);
-  registerUtilitiesEffects(r);
-  return r;
-}
 
 // The battle scene as the game runs it, with `enemies` raiders homing on the defender line.
 class Battle {
@@ -96,16 +82,11 @@ class Battle {
   explicit Battle(int enemies) {
     app_.log().setConsole(false);
     const std::filesystem::path assets = BENCH_ASSETS;
-    engine::installInput(app_);
-    engine::installUi(app_);
-    engine::installPhysics2D(app_);
-    engine::installPhysics3D(app_);
-    engine::tween::installTweens(app_);
-    engine::installAnimation(app_);
+    arcade::installFrameServices(app_);
     engine::installAudio(app_, std::make_unique<engine::RecordingAudioOutput>(app_.time()), assets);
     engine::installDevice(app_, std::make_unique<engine::RecordingVibrationOutput>(app_.time()));
     if (std::filesystem::exists(assets / "sprites.json")) engine::installSprites(app_, assets / "sprites.json");
-    engine::installAssets(app_, assets, battleRegistry());
+    engine::installAssets(app_, assets, arcade::registerEverything());
     app_.add(engine::SettingsStore::inMemory(app_.log()));
     app_.scenes().loadNow("Main");
 

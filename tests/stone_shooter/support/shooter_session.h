@@ -8,35 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation/animation_system.h"
-#include "engine/animation/register_animation.h"
+#include "apps/assembly.h"
 #include "engine/assets/install_assets.h"
-#include "engine/assets/registry.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/recording_audio_output.h"
-#include "engine/audio/register_audio.h"
-#include "engine/guikit/register_guikit.h"
-#include "engine/physics3d/physics3d.h"
-#include "engine/physics3d/register_physics3d.h"
 #include "engine/core/application.h"
 #include "engine/device/device.h"
 #include "engine/device/recording_vibration_output.h"
-#include "engine/input/input.h"
-#include "engine/physics2d/physics2d.h"
-#include "engine/physics2d/register_physics2d.h"
-#include "engine/render/register_render.h"
 #include "engine/render/sprite_library.h"
 #include "engine/store/settings_store.h"
-#include "engine/tween/tween_system.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/register_ui.h"
 #include "framework/core/auto_loader.h"
-#include "framework/core/register_framework.h"
-#include "penguin_defense/campaign/register_campaign.h"
-#include "penguin_defense/combat/register_combat.h"
-#include "stone_shooter/register_stone_shooter.h"
-#include "utilities/audio/register_utilities_audio.h"
-#include "utilities/effects/register_utilities_effects.h"
 
 namespace shooter_test {
 
@@ -49,12 +30,7 @@ struct ShooterSession {
     engine::Application& a = *app;
     a.log().setConsole(false);
     const std::filesystem::path assets = ARCADE_SOURCE_ASSETS;
-    engine::installInput(a);
-    engine::installUi(a);
-    engine::installPhysics2D(a);
-    engine::installPhysics3D(a);
-    engine::tween::installTweens(a);
-    engine::installAnimation(a);
+    arcade::installFrameServices(a);
     auto out = std::make_unique<engine::RecordingAudioOutput>(a.time());
     sounds = out.get();
     engine::installAudio(a, std::move(out), assets);
@@ -62,21 +38,7 @@ struct ShooterSession {
     vibrations = vib.get();
     engine::installDevice(a, std::move(vib));
     if (std::filesystem::exists(assets / "sprites.json")) engine::installSprites(a, assets / "sprites.json");
-    engine::Registry r;
-    engine::registerPhysics2D(r);
-    engine::registerPhysics3D(r);
-    engine::registerRender(r);
-    engine::registerUi(r);
-    engine::registerAudio(r);
-    engine::registerAnimation(r);
-    engine::registerGuiKit(r);
-    Orlix::registerFramework(r);
-    Quarrix::registerStoneShooter(r);
-    registerCampaign(r);
-    registerCombat(r);
-    registerUtilitiesAudio(r);
-    registerUtilitiesEffects(r);
-    engine::installAssets(a, assets, std::move(r));
+    engine::installAssets(a, assets, arcade::registerEverything());
     a.add<engine::SettingsStore>(engine::SettingsStore::inMemory(a.log()));
     Orlix::Core::AutoLoader::LoadAutoLoadableObjects(a);
     a.scenes().loadNow("StoneShooter");
