@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -51,18 +52,18 @@ void BM_EventCall(benchmark::State& state) {
     benchmark::ClobberMemory();
   };
   uint64_t allocs = 0;
-  double ratioSum = 0;
+  double bestFloor = 1e300, bestRaise = 1e300;
   int samples = 0;
   for (auto _ : state) {
-    // Both sides timed in the same iteration, interleaved, so the ratio is machine-independent.
-    const double f = nanosPerCall(floor, 2000);
+    // Both sides timed in the same iteration, interleaved; the best of each over the run is
+    // compared, so a busy machine's interruptions do not land on one side only.
+    bestFloor = std::min(bestFloor, nanosPerCall(floor, 2000));
     bench::AllocationScope scope;
-    const double r = nanosPerCall(raise, 2000);
+    bestRaise = std::min(bestRaise, nanosPerCall(raise, 2000));
     allocs += scope.count();
-    ratioSum += r / f;
     ++samples;
   }
-  state.counters["ratio_to_plain_loop"] = ratioSum / samples;
+  state.counters["ratio_to_plain_loop"] = bestRaise / bestFloor;
   state.counters["target_ratio"] = 1.5;
   state.counters["allocs_per_call"] = static_cast<double>(allocs) / (2000.0 * samples);
 }
