@@ -58,6 +58,12 @@ void EventSystem::removeCanvas(Canvas& canvas) {
 
 std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {
   std::vector<Canvas*> out;
+  collectCanvases(out);
+  return out;
+}
+
+void EventSystem::collectCanvases(std::vector<Canvas*>& out) const {
+  out.clear();
   for (const Ref<Canvas>& r : canvases_)
     if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -65,12 +71,12 @@ std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {
     if (ao != bo) return bo;  // world-space first
     return a->sortingOrder < b->sortingOrder;
   });
-  return out;
 }
 
 void EventSystem::layoutCanvases() {
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-  for (Canvas* c : canvasesInDrawOrder()) c->layout();
+  collectCanvases(layoutOrder_);
+  for (Canvas* c : layoutOrder_) c->layout();
 }
 
 std::vector<Graphic*> EventSystem::raycastAll(Vec2 screen) const {
@@ -197,8 +203,8 @@ void EventSystem::onPointerEvents(Application&) {
   }
   // Copied: a handler may inject input, which changes only what the next frame sees, but the
   // copy keeps this walk independent of Input's storage.
-  const std::vector<Touch> touches(in->touches().begin(), in->touches().end());
-  for (const Touch& t : touches) {
+  touchesThisFrame_.assign(in->touches().begin(), in->touches().end());
+  for (const Touch& t : touchesThisFrame_) {
     switch (t.phase) {
       case TouchPhase::Began: press(t.id, t.position); break;
       case TouchPhase::Moved: move(t.id, t.position); break;

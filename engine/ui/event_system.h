@@ -29,6 +29,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
+#include "engine/input/touch.h"
 #include "engine/ui/rect_geometry.h"
 
 namespace engine {
@@ -86,8 +87,14 @@ class EventSystem : public System {
   void send(SceneObject* target, Component::PointerKind kind, const PointerEvent& e);
 
   Application& app_;
+  // Fills `out` (cleared first) with the canvases in drawing order.
+  void collectCanvases(std::vector<Canvas*>& out) const;
+
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Pointer> pointers_;
+  // Reused every frame, so laying out and walking touches allocate nothing in steady play.
+  std::vector<Canvas*> layoutOrder_;
+  std::vector<Touch> touchesThisFrame_;
 };
 
 // Adds Screen, Input and the EventSystem when missing; returns the EventSystem.
