@@ -39,27 +39,25 @@ void expectFlatMemory(const nlohmann::json& r) {
   EXPECT_LT(end - minute, 16 * 1024) << "resident memory grew from " << minute << " KiB to " << end << " KiB";
 }
 
-TEST(LongPlay, CampaignBattleTenMinutes) {
+struct Game {
+  const char* scene;
+  const char* figures;  // the report's list of what the bot played
+};
+
+class LongPlay : public ::testing::TestWithParam<Game> {};
+
+TEST_P(LongPlay, TenMinutesWithoutErrorsOrGrowth) {
   int status = -1;
-  const auto r = play("Main", status);
+  const auto r = play(GetParam().scene, status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["frames"], kFrames);
-  ASSERT_TRUE(r.contains("levels"));
-  EXPECT_GE(r["levels"].size(), 2u);
+  ASSERT_TRUE(r.contains(GetParam().figures));
+  EXPECT_GE(r[GetParam().figures].size(), 2u);
   expectFlatMemory(r);
 }
 
-TEST(LongPlay, StoneShooterTenMinutes) {
-  int status = -1;
-  const auto r = play("StoneShooter", status);
-  ASSERT_EQ(status, 0);
-  ASSERT_TRUE(r.is_object());
-  EXPECT_EQ(r["frames"], kFrames);
-  ASSERT_TRUE(r.contains("games"));
-  EXPECT_GE(r["games"].size(), 2u);
-  expectFlatMemory(r);
-}
-
+INSTANTIATE_TEST_SUITE_P(Games, LongPlay, ::testing::Values(Game{"Main", "levels"}, Game{"StoneShooter", "games"}),
+                         [](const ::testing::TestParamInfo<Game>& i) { return std::string(i.param.figures); });
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "penguin_defense/combat/register_combat.h"
 #include "utilities/audio/audio_manager.h"
 #include "utilities/effects/register_utilities_effects.h"
+#include "tests/penguin_defense/support/named_sounds.h"
 
 namespace combat_test {
 
@@ -49,15 +50,7 @@ struct Battle : ::testing::Test {
   Battle() {
     app.log().setConsole(false);
     store = &app.add<engine::SettingsStore>(engine::SettingsStore::inMemory(app.log()));
-    auto output = std::make_unique<engine::RecordingAudioOutput>(app.time());
-    sounds = output.get();
-    auto& audio = engine::installAudio(app, std::move(output));
-    for (const char* name : kSoundNames) {
-      engine::AudioClipDesc c;
-      c.name = name;
-      c.duration = 0.5f;
-      audio.library().add(c);
-    }
+    sounds = &campaign_test::installNamedSounds(app, kSoundNames);
     input = &engine::installInput(app);
     physics = &engine::installPhysics3D(app);
 
@@ -83,13 +76,7 @@ struct Battle : ::testing::Test {
 
     auto& table = makeObject("Sounds");
     table.setActive(false);
-    auto& m = table.addComponent<AudioManager>();
-    for (const char* name : kSoundNames) {
-      sound s;
-      s.name = name;
-      s.clip = name;
-      m.sounds.push_back(s);
-    }
+    campaign_test::fillSoundTable(table.addComponent<AudioManager>(), kSoundNames);
     table.setActive(true);
 
     auto& gm = makeObject("GameManager");

@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "utilities/audio/audio_manager.h"
+#include "tests/penguin_defense/support/named_sounds.h"
 
 namespace campaign_test {
 
@@ -37,15 +38,7 @@ struct CampaignApp : ::testing::Test {
   CampaignApp() {
     app.log().setConsole(false);
     store = &app.add<engine::SettingsStore>(engine::SettingsStore::inMemory(app.log()));
-    auto output = std::make_unique<engine::RecordingAudioOutput>(app.time());
-    sounds = output.get();
-    auto& audio = engine::installAudio(app, std::move(output));
-    for (const char* name : kSoundNames) {
-      engine::AudioClipDesc c;
-      c.name = name;
-      c.duration = 0.5f;
-      audio.library().add(c);
-    }
+    sounds = &campaign_test::installNamedSounds(app, kSoundNames);
     for (const char* scene : {"Main", "ZURA - dazevuz", "Tutorial"}) {
       app.scenes().registerScene(scene, [this, name = std::string(scene)](engine::Scene& into) {
         ++opened[name];
@@ -64,13 +57,7 @@ struct CampaignApp : ::testing::Test {
     auto& table = scene.createObject("AudioManager");
     const bool live = scene.isLive();
     if (live) table.setActive(false);
-    auto& m = table.addComponent<AudioManager>();
-    for (const char* name : kSoundNames) {
-      sound s;
-      s.name = name;
-      s.clip = name;
-      m.sounds.push_back(s);
-    }
+    campaign_test::fillSoundTable(table.addComponent<AudioManager>(), kSoundNames);
     if (live) table.setActive(true);
   }
 
