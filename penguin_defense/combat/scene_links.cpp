@@ -3,13 +3,8 @@
 #include <exception>
 
 #include "engine/assets/template_store.h"
-#include "utilities/audio/audio_manager.h"
 
 namespace combat {
-
-void reportProblem(const engine::Component& who, std::string_view what) {
-  who.app().log().error(who.typeName() + " on \"" + who.object().path() + "\": " + std::string(what));
-}
 
 engine::SceneObject* copyTemplate(const engine::Component& who, const engine::TemplateRef& ref, const engine::Vec3& position,
                                   const engine::Quat& rotation) {
@@ -25,10 +20,6 @@ engine::SceneObject* copyTemplate(const engine::Component& who, const engine::Te
     reportProblem(who, "cannot copy template \"" + ref.path + "\": " + e.what());
     return nullptr;
   }
-}
-
-void playSound(const engine::Component& who, const std::string& name) {
-  AudioManager::play(who.app(), name);
 }
 
 }  // namespace combat
