@@ -1,6 +1,9 @@
 #include "engine/assets/callback_list.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "engine/core/application.h"
 
 #include "engine/assets/registry.h"
 #include "engine/core/scene_object.h"
@@ -18,14 +21,28 @@ void CallbackList::removeListener(ListenerId id) {
 
 void CallbackList::removeAllListeners() { listeners_.clear(); }
 
-void CallbackList::invoke() const {
+void CallbackList::invoke(const Component* caller) const {
   // Copies: a call may change this list (or destroy its owner).
   const std::vector<Entry> entries = entries_;
   const auto listeners = listeners_;
+  std::exception_ptr first;
+  auto run = [&](const Component* reporter, std::string_view call, auto&& fn) {
+    if (reporter) {
+      reporter->app().guard(reporter, call, fn);
+      return;
+    }
+    try {
+      fn();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  };
   for (const Entry& e : entries)
-    if (Component* c = e.target.get(); c && e.method) e.method->call(*c, e.arg);
+    if (Component* c = e.target.get(); c && e.method)
+      run(caller ? caller : c, "call " + e.methodName, [&] { e.method->call(*c, e.arg); });
   for (auto& [id, fn] : listeners)
-    if (fn) fn();
+    if (fn) run(caller, "listener", [&] { fn(); });
+  if (first) std::rethrow_exception(first);
 }
 
 void FieldCodec<CallbackList>::read(const Json& j, CallbackList& out, ReadContext& ctx) {

@@ -33,8 +33,10 @@ class CallbackList {
   void addEntry(Entry e) { entries_.push_back(std::move(e)); }
 
   // Calls the file's entries in order, then the listeners in the order they were added.
-  // Listeners added during the call run from the next one.
-  void invoke() const;
+  // Listeners added during the call run from the next one. A call that throws does not stop
+  // the others: it is reported in the error log, naming the call and the caller (the
+  // component whose list this is); without a caller the first failure is rethrown at the end.
+  void invoke(const Component* caller = nullptr) const;
 
   const std::vector<Entry>& entries() const { return entries_; }
   size_t listenerCount() const { return listeners_.size(); }

@@ -45,18 +45,27 @@ std::string Application::typeName(std::type_index type) const {
 }
 
 void Application::reportException(const Component* c, std::string_view call, const std::exception& e) {
+  reportFailure(c, call, e.what());
+}
+
+void Application::reportFailure(const Component* c, std::string_view call, std::string_view what) {
+  // A component marked for destruction is still whole until the frame's destruction phase.
   if (c && c->isAlive() && c->object_)
-    log_.error(fmt::format("{} in {} on '{}': {}", call, c->typeName(), c->object_->path(), e.what()));
+    log_.error(fmt::format("{} in {} on '{}': {}", call, c->typeName(), c->object_->path(), what));
   else
-    log_.error(fmt::format("{}: {}", call, e.what()));
+    log_.error(fmt::format("{}: {}", call, what));
 }
 
 template <class F>
-void Application::guarded(Component& c, const char* call, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    reportException(&c, call, e);
+void Application::guardSystems(const char* call, F&& f) {
+  for (System* s : systems_) {
+    try {
+      f(*s);
+    } catch (const std::exception& e) {
+      log_.error(fmt::format("{} of {}: {}", call, typeName(typeid(*s)), e.what()));
+    } catch (...) {
+      log_.error(fmt::format("{} of {}: an exception of unknown type", call, typeName(typeid(*s))));
+    }
   }
 }
 
@@ -69,11 +78,11 @@ void Application::awaken(Component& c) {
       c.startQueued_ = true;
       pendingStart_.emplace_back(&c);
     }
-    guarded(c, "onCreate", [&] { c.onCreate(); });
+    guard(&c, "onCreate", [&] { c.onCreate(); });
   }
   if (c.isAlive() && c.enabled_ && !c.enableCalled_ && !c.destroying_ && c.object_->activeInHierarchy()) {
     c.enableCalled_ = true;
-    guarded(c, "onEnable", [&] { c.onEnable(); });
+    guard(&c, "onEnable", [&] { c.onEnable(); });
   }
 }
 
@@ -94,7 +103,7 @@ void Application::deactivateTree(SceneObject& o) {
     Component& c = *o.components_[i];
     if (c.enableCalled_) {
       c.enableCalled_ = false;
-      guarded(c, "onDisable", [&] { c.onDisable(); });
+      guard(&c, "onDisable", [&] { c.onDisable(); });
     }
     scheduler_.stopAll(c);
   }
@@ -126,7 +135,7 @@ void Application::runStarts() {
     c->startQueued_ = false;
     c->runIndex_ = static_cast<int>(running_.size());
     running_.push_back(c);
-    guarded(*c, "onStart", [&] { c->onStart(); });
+    guard(c, "onStart", [&] { c->onStart(); });
   }
   pendingStart_.swap(startLeftovers_);
   startLeftovers_.clear();
@@ -139,11 +148,7 @@ void Application::runUpdates() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = running_[i];
     if (!c || !c->enableCalled_) continue;
-    try {
-      c->onUpdate();
-    } catch (const std::exception& e) {
-      reportException(c, "onUpdate", e);
-    }
+    guard(c, "onUpdate", [c] { c->onUpdate(); });
   }
 }
 
@@ -152,11 +157,7 @@ void Application::runFixedUpdates() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = running_[i];
     if (!c || !c->enableCalled_) continue;
-    try {
-      c->onFixedUpdate();
-    } catch (const std::exception& e) {
-      reportException(c, "onFixedUpdate", e);
-    }
+    guard(c, "onFixedUpdate", [c] { c->onFixedUpdate(); });
   }
 }
 
@@ -194,43 +195,47 @@ void Application::destroy(Component& component, float delay) {
 
 void Application::destroyNow(Component& c) {
   SceneObject& o = *c.object_;
+  c.destroying_ = true;
   if (c.enableCalled_) {
     c.enableCalled_ = false;
-    guarded(c, "onDisable", [&] { c.onDisable(); });
+    guard(&c, "onDisable", [&] { c.onDisable(); });
   }
-  if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+  if (c.created_ && !c.destroyCalled_) {
+    c.destroyCalled_ = true;
+    guard(&c, "onDestroy", [&] { c.onDestroy(); });
+  }
   unlist(c);
   c.markDead();
   auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == &c; });
   if (it != o.components_.end()) o.components_.erase(it);
 }
 
-void Application::destroyNow(SceneObject& root) {
-  root.destroying_ = true;
-  Ref<SceneObject> keep(&root);
-  auto each = [](SceneObject& o, auto&& fn) {
-    auto walk = [&](auto& self, SceneObject& x) -> void {
-      for (size_t i = 0; i < x.components_.size(); ++i) fn(*x.components_[i]);
-      for (size_t i = 0; i < x.children_.size(); ++i) {
-        x.children_[i]->destroying_ = true;
-        self(self, *x.children_[i]);
-      }
+void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
+  // Index walks: a call may add components or children, which go with their tree.
+  auto each = [&](auto&& fn) {
+    auto walk = [&](auto& self, SceneObject& o) -> void {
+      o.destroying_ = true;
+      for (size_t i = 0; i < o.components_.size(); ++i) fn(*o.components_[i]);
+      for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
     };
-    walk(walk, o);
+    for (SceneObject* r : roots)
+      if (r->isAlive()) walk(walk, *r);
   };
-  each(root, [&](Component& c) {
+  for (SceneObject* r : roots) tagsChanged(*r);
+  each([&](Component& c) {
     c.destroying_ = true;
     if (c.enableCalled_) {
       c.enableCalled_ = false;
-      guarded(c, "onDisable", [&] { c.onDisable(); });
+      guard(&c, "onDisable", [&] { c.onDisable(); });
     }
   });
-  if (!keep) return;
-  each(root, [&](Component& c) {
-    if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+  each([&](Component& c) {
+    if (c.created_ && !c.destroyCalled_) {
+      c.destroyCalled_ = true;
+      guard(&c, "onDestroy", [&] { c.onDestroy(); });
+    }
   });
-  if (!keep) return;
-  each(root, [&](Component& c) {
+  each([&](Component& c) {
     unlist(c);
     c.markDead();
   });
@@ -238,27 +243,52 @@ void Application::destroyNow(SceneObject& root) {
     o.markDead();
     for (auto& ch : o.children_) self(self, *ch);
   };
-  killTokens(killTokens, root);
-  tagsChanged(root);
-  auto& list = root.parent_ ? root.parent_->children_ : root.scene_->roots_;
-  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &root; });
-  if (it != list.end()) list.erase(it);  // frees the tree
+  for (SceneObject* r : roots)
+    if (r->isAlive()) killTokens(killTokens, *r);
+  for (SceneObject* r : roots) tagsChanged(*r);
+  // Each list that holds a root loses its dead entries in one pass, which frees the trees.
+  // A root under another dead root goes with it.
+  std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+  lists.reserve(roots.size());
+  for (SceneObject* r : roots) {
+    if (r->parent_ && !r->parent_->isAlive()) continue;
+    lists.push_back(r->parent_ ? &r->parent_->children_ : &r->scene_->roots_);
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (auto* list : lists) std::erase_if(*list, [](const std::unique_ptr<SceneObject>& p) { return !p->isAlive(); });
 }
 
 void Application::runDestruction() {
   const double now = time_.timePrecise();
-  // Index walk: destroying may request more destruction, handled in the same phase.
-  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-    DestroyRequest& r = destroyQueue_[i];
-    if (r.due > 0 && now + 1e-6 < r.due) continue;
-    Ref<SceneObject> obj = r.object;
-    Ref<Component> comp = r.component;
-    r.object.reset();
-    r.component.reset();
-    if (obj) destroyNow(*obj);
-    if (comp) destroyNow(*comp);
+  // Destroying may request more destruction: it is handled in this phase too, in rounds.
+  std::vector<SceneObject*> trees;
+  std::vector<Ref<Component>> components;
+  for (int round = 0; round < 64; ++round) {
+    trees.clear();
+    components.clear();
+    for (DestroyRequest& r : destroyQueue_) {
+      if (r.due > 0 && now + 1e-6 < r.due) continue;
+      if (SceneObject* o = r.object.get()) {
+        o->destroying_ = true;
+        trees.push_back(o);
+      }
+      if (r.component) components.push_back(r.component);
+      r.object.reset();
+      r.component.reset();
+    }
+    std::erase_if(destroyQueue_, [](const DestroyRequest& r) { return !r.object && !r.component; });
+    if (trees.empty() && components.empty()) break;
+    // A tree inside another tree of this round goes with it.
+    std::erase_if(trees, [](SceneObject* o) {
+      for (SceneObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroying_) return true;
+      return false;
+    });
+    destroyTrees(trees);
+    for (Ref<Component>& c : components)
+      if (c) destroyNow(*c);
   }
-  std::erase_if(destroyQueue_, [](const DestroyRequest& r) { return !r.object && !r.component; });
   if (runningHoles_) {
     std::erase(running_, nullptr);
     for (size_t i = 0; i < running_.size(); ++i) running_[i]->runIndex_ = static_cast<int>(i);
@@ -269,23 +299,28 @@ void Application::runDestruction() {
 // ---------------------------------------------------------------- scenes
 
 void Application::unload(Scene& scene) {
-  // Guard against handlers that keep creating roots while their scene goes.
-  for (int guard = 0; !scene.roots_.empty() && guard < 1'000'000; ++guard) destroyNow(*scene.roots_.front());
+  // Handlers may create roots while their scene goes: those go in a later round.
+  std::vector<SceneObject*> roots;
+  for (int round = 0; !scene.roots_.empty() && round < 64; ++round) {
+    roots.clear();
+    for (auto& r : scene.roots_) roots.push_back(r.get());
+    destroyTrees(roots);
+  }
   scene.roots_.clear();
 }
 
 void Application::switchTo(std::unique_ptr<Scene> next) {
-  for (System* s : systems_) s->onSceneUnloading(*this, *active_);
+  guardSystems("onSceneUnloading", [&](System& s) { s.onSceneUnloading(*this, *active_); });
   unload(*active_);
   active_.reset();
-  for (System* s : systems_) s->onSceneUnloaded(*this);
+  guardSystems("onSceneUnloaded", [&](System& s) { s.onSceneUnloaded(*this); });
   active_ = std::move(next);
   tagged_.clear();
   time_.markLevelLoaded();
   active_->live_ = true;
   for (size_t i = 0; i < active_->roots_.size(); ++i) makeLive(*active_->roots_[i]);
   notify(sceneLoaded_, *active_);
-  for (System* s : systems_) s->onSceneLoaded(*this, *active_);
+  guardSystems("onSceneLoaded", [&](System& s) { s.onSceneLoaded(*this, *active_); });
 }
 
 SceneObject& Application::createObject(std::string name, SceneObject* parent, bool rect) {
@@ -311,14 +346,22 @@ SceneObject* Application::find(std::string_view nameOrPath) const {
       for (auto& r : s->roots_)
         if (r->name() == rootName) {
           SceneObject* o = rest.empty() ? r.get() : r->findChild(rest);
-          if (o && o->activeInHierarchy() && !o->destroying_) return o;
+          if (o && o->activeInHierarchy()) return o;
         }
     return nullptr;
   }
+  // Inactive subtrees are skipped whole.
   SceneObject* found = nullptr;
-  forEachObject([&](SceneObject& o) {
-    if (!found && o.name() == nameOrPath && o.activeInHierarchy()) found = &o;
-  });
+  auto walk = [&](auto& self, SceneObject& o) -> void {
+    if (!o.activeSelf_) return;
+    if (o.name() == nameOrPath) {
+      found = &o;
+      return;
+    }
+    for (size_t i = 0; i < o.children_.size() && !found; ++i) self(self, *o.children_[i]);
+  };
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (size_t i = 0; i < s->roots_.size() && !found; ++i) walk(walk, *s->roots_[i]);
   return found;
 }
 
@@ -359,32 +402,40 @@ void Application::tagsChanged(const SceneObject& subtree) {
 // ---------------------------------------------------------------- notifications
 
 template <class Fn>
-void Application::notify(std::vector<std::pair<Subscription, Fn>>& list, auto&... args) {
+void Application::notify(std::vector<Subscriber<Fn>>& list, auto&... args) {
+  // Removals wait until no delivery is in progress, so list[i] stays the same handler; it is
+  // moved out while it runs (the list may grow and move meanwhile).
+  ++delivering_;
   const size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
-    Fn fn = list[i].second;  // the handler may unsubscribe itself
-    try {
-      if (fn) fn(args...);
-    } catch (const std::exception& e) {
-      reportException(nullptr, "notification handler", e);
-    }
+  for (size_t i = 0; i < n; ++i) {
+    if (list[i].removed || !list[i].fn) continue;
+    Fn fn = std::move(list[i].fn);
+    guard(nullptr, "notification handler", [&] { fn(args...); });
+    if (!list[i].removed) list[i].fn = std::move(fn);
+  }
+  if (--delivering_ == 0) {
+    auto drop = [](auto& l) { std::erase_if(l, [](auto& e) { return e.removed; }); };
+    drop(sceneLoaded_);
+    drop(focus_);
+    drop(pause_);
   }
 }
 
-Application::Subscription Application::onSceneLoaded(std::function<void(Scene&)> fn) {
-  sceneLoaded_.emplace_back(nextSubscription_, std::move(fn));
+template <class Fn>
+Application::Subscription Application::subscribe(std::vector<Subscriber<Fn>>& list, Fn fn) {
+  list.push_back({nextSubscription_, std::move(fn), false});
   return nextSubscription_++;
 }
-Application::Subscription Application::onFocus(std::function<void(bool)> fn) {
-  focus_.emplace_back(nextSubscription_, std::move(fn));
-  return nextSubscription_++;
-}
-Application::Subscription Application::onPause(std::function<void(bool)> fn) {
-  pause_.emplace_back(nextSubscription_, std::move(fn));
-  return nextSubscription_++;
-}
+
+Application::Subscription Application::onSceneLoaded(std::function<void(Scene&)> fn) { return subscribe(sceneLoaded_, std::move(fn)); }
+Application::Subscription Application::onFocus(std::function<void(bool)> fn) { return subscribe(focus_, std::move(fn)); }
+Application::Subscription Application::onPause(std::function<void(bool)> fn) { return subscribe(pause_, std::move(fn)); }
 void Application::unsubscribe(Subscription id) {
-  auto drop = [id](auto& list) { std::erase_if(list, [id](auto& p) { return p.first == id; }); };
+  auto drop = [this, id](auto& list) {
+    for (auto& e : list)
+      if (e.id == id) e.removed = true;
+    if (delivering_ == 0) std::erase_if(list, [](auto& e) { return e.removed; });
+  };
   drop(sceneLoaded_);
   drop(focus_);
   drop(pause_);
@@ -396,10 +447,15 @@ void Application::notifyPause(bool paused) { notify(pause_, paused); }
 
 void Application::step(double unscaledDt) {
   if (inFrame_) throw std::logic_error("Application::step called from inside a frame");
+  // Every call into game code is guarded; this holds even if something unguarded throws.
+  struct FrameFlag {
+    bool& flag;
+    ~FrameFlag() { flag = false; }
+  } frame{inFrame_};
   inFrame_ = true;
   time_.advance(unscaledDt);
-  for (System* s : systems_) s->onInput(*this);
-  for (System* s : systems_) s->onPointerEvents(*this);
+  guardSystems("onInput", [&](System& s) { s.onInput(*this); });
+  guardSystems("onPointerEvents", [&](System& s) { s.onPointerEvents(*this); });
 
   const double fixed = time_.fixedDeltaTime();
   fixedAccumulator_ += time_.deltaTime();
@@ -408,7 +464,7 @@ void Application::step(double unscaledDt) {
     fixedAccumulator_ -= fixed;
     ++steps;
     runFixedUpdates();
-    for (System* s : systems_) s->onFixedStep(*this, static_cast<float>(fixed));
+    guardSystems("onFixedStep", [&](System& s) { s.onFixedStep(*this, static_cast<float>(fixed)); });
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
 
@@ -416,11 +472,11 @@ void Application::step(double unscaledDt) {
   runUpdates();
   scheduler_.runRoutines();
   scheduler_.runDelayedCalls();
-  for (System* s : systems_) s->onTweens(*this);
+  guardSystems("onTweens", [&](System& s) { s.onTweens(*this); });
   runDestruction();
   inFrame_ = false;
   scenes_.processPending();
-  for (System* s : systems_) s->onFrameEnd(*this);
+  guardSystems("onFrameEnd", [&](System& s) { s.onFrameEnd(*this); });
 }
 
 }  // namespace engine

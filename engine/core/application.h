@@ -76,7 +76,8 @@ class Application {
   // objects, all of them before any is started (loaders and template copies call this).
   void makeLive(SceneObject& root);
 
-  // Lookups over the active scene, then the persistent one; active objects only.
+  // Lookups over the active scene, then the persistent one; active objects only. An object
+  // marked for destruction is found by every lookup until the end of the frame, when it goes.
   // A name with '/' is a path from a root ("SoundButton/Button"). Lookups by tag keep the
   // result of each tag until a change in the hierarchy could alter it (a tag, an activation,
   // an object made, destroyed or moved), so repeating one costs what it finds, not the scene.
@@ -106,8 +107,14 @@ class Application {
   void nameType(std::type_index type, std::string name) { typeNames_[type] = std::move(name); }
   std::string typeName(std::type_index type) const;
 
-  // Reports an exception that escaped a component's call, naming the component and the call.
+  // Reports an exception that escaped a call, naming the call, the component's type and its
+  // object (c may be null for calls that belong to no component).
   void reportException(const Component* c, std::string_view call, const std::exception& e);
+  void reportFailure(const Component* c, std::string_view call, std::string_view what);
+  // Runs f; whatever it throws is reported once and goes no further, so the frame goes on.
+  // Returns false when f threw. Every call into game code goes through this.
+  template <class F>
+  bool guard(const Component* c, std::string_view call, F&& f);
 
  private:
   friend class SceneObject;
@@ -115,14 +122,16 @@ class Application {
   friend class SceneManager;
   friend class Scene;
 
-  template <class F>
-  void guarded(Component& c, const char* call, F&& f);
-
   void awaken(Component& c);
   void activateTree(SceneObject& o);
   void deactivateTree(SceneObject& o);
-  void destroyNow(SceneObject& o);
+  // Destroys whole trees in phases: every component of every tree disabled, then every
+  // onDestroy, then everything freed, so components may read each other until the last
+  // onDestroy has run. Linear in the objects destroyed.
+  void destroyTrees(const std::vector<SceneObject*>& roots);
   void destroyNow(Component& c);
+  template <class F>
+  void guardSystems(const char* call, F&& f);
   void unlist(Component& c);
   void runStarts();
   void runUpdates();
@@ -131,7 +140,15 @@ class Application {
   void switchTo(std::unique_ptr<Scene> next);
   void unload(Scene& scene);
   template <class Fn>
-  void notify(std::vector<std::pair<Subscription, Fn>>& list, auto&... args);
+  struct Subscriber {
+    Subscription id;
+    Fn fn;
+    bool removed;
+  };
+  template <class Fn>
+  void notify(std::vector<Subscriber<Fn>>& list, auto&... args);
+  template <class Fn>
+  Subscription subscribe(std::vector<Subscriber<Fn>>& list, Fn fn);
   // The kept lookups by tag: what may have changed for one tag, or for every tag in a subtree.
   void tagChanged(std::string_view tag);
   void tagsChanged(const SceneObject& subtree);
@@ -159,9 +176,10 @@ class Application {
   };
   std::vector<DestroyRequest> destroyQueue_;
 
-  std::vector<std::pair<Subscription, std::function<void(Scene&)>>> sceneLoaded_;
-  std::vector<std::pair<Subscription, std::function<void(bool)>>> focus_, pause_;
+  std::vector<Subscriber<std::function<void(Scene&)>>> sceneLoaded_;
+  std::vector<Subscriber<std::function<void(bool)>>> focus_, pause_;
   Subscription nextSubscription_ = 1;
+  int delivering_ = 0;  // notifications in progress: removals wait until the last ends
 
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
@@ -176,6 +194,19 @@ class Application {
   // Active objects of both scenes with the tag, in lookup order; an absent entry is unknown.
   mutable std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
 };
+
+template <class F>
+bool Application::guard(const Component* c, std::string_view call, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    reportException(c, call, e);
+  } catch (...) {
+    reportFailure(c, call, "an exception of unknown type");
+  }
+  return false;
+}
 
 template <class T>
 T* Application::findObjectOfType(bool includeInactive) const {

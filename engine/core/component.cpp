@@ -2,6 +2,10 @@
 
 #include "engine/core/application.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 namespace engine {
 
 Component::~Component() = default;
@@ -20,10 +24,10 @@ void Component::setEnabled(bool enabled) {
   if (!created_ || !object_->live_ || destroying_) return;
   if (enabled && !enableCalled_ && object_->activeInHierarchy()) {
     enableCalled_ = true;
-    onEnable();
+    app().guard(this, "onEnable", [this] { onEnable(); });
   } else if (!enabled && enableCalled_) {
     enableCalled_ = false;
-    onDisable();
+    app().guard(this, "onDisable", [this] { onDisable(); });
   }
 }
 
@@ -31,7 +35,12 @@ void Component::invoke(std::string name, float delay, std::function<void()> call
   app().scheduler().invoke(*this, std::move(name), delay, -1.f, std::move(call));
 }
 void Component::invokeRepeating(std::string name, float firstDelay, float interval, std::function<void()> call) {
-  app().scheduler().invoke(*this, std::move(name), firstDelay, interval < 0.f ? 0.f : interval, std::move(call));
+  if (!(interval > 0.f) || !std::isfinite(interval)) {
+    app().log().error(fmt::format("repeating call '{}' of {} on '{}' refused: its interval must be above 0 seconds, not {}", name,
+                                  typeName(), object_->path(), interval));
+    return;
+  }
+  app().scheduler().invoke(*this, std::move(name), firstDelay, interval, std::move(call));
 }
 void Component::cancelInvoke(std::string_view name) { app().scheduler().cancelInvoke(*this, name); }
 void Component::cancelInvoke() { app().scheduler().cancelInvokes(*this); }

@@ -62,7 +62,10 @@ class Component : public Trackable {
   T* getComponentInChildren(bool includeInactive = false) const;
 
   // --- delayed calls: run on scaled time, keep running while the component is disabled, are
-  // dropped when the component or its object is destroyed.
+  // dropped when the component or its object is destroyed. A repeating call's n-th fire
+  // (from 0) is due at the time of the call + firstDelay + n * interval, whatever the frame
+  // rate: a long frame fires what fell due in it (at most Scheduler::kMaxFiresPerFrame, then
+  // the schedule skips ahead). An interval that is not above 0 is refused and logged.
   void invoke(std::string name, float delay, std::function<void()> call);
   void invokeRepeating(std::string name, float firstDelay, float interval, std::function<void()> call);
   void cancelInvoke(std::string_view name);
@@ -117,6 +120,7 @@ class Component : public Trackable {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroying_ = false;
+  bool destroyCalled_ = false;
   int runIndex_ = -1;          // slot in the running list, -1 when not started
   int routineCount_ = 0;
 };

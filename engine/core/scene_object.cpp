@@ -171,6 +171,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
 }
 
 void SceneObject::keepAcrossLoads() {
+  if (destroying_) return;
   if (parent_) setParent(nullptr, true);
   Scene& persistent = app().persistentScene();
   if (scene_ == &persistent) return;

@@ -1,8 +1,10 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
+#include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -30,8 +32,8 @@ void Scheduler::clear() {
 
 void Scheduler::invoke(Component& owner, std::string name, float delay, float interval, std::function<void()> call) {
   if (!call) return;
-  calls_.push_back({Ref<Component>(&owner), std::move(name), std::move(call), time_.timePrecise() + std::max(0.f, delay),
-                    interval, false});
+  const float wait = std::isfinite(delay) ? std::max(0.f, delay) : 0.f;
+  calls_.push_back({Ref<Component>(&owner), std::move(name), std::move(call), time_.timePrecise() + wait, 0, interval, false});
 }
 
 void Scheduler::cancelInvoke(const Component& owner, std::string_view name) {
@@ -59,31 +61,37 @@ size_t Scheduler::delayedCallCount() const {
 void Scheduler::runDelayedCalls() {
   walkingCalls_ = true;
   const double now = time_.timePrecise();
+  // Entries are not erased during the walk, so calls_[i] stays the same entry across a call
+  // (the vector may grow and move; the callback is moved out while it runs).
   const size_t n = calls_.size();
   for (size_t i = 0; i < n; ++i) {
+    for (int fired = 0; fired < kMaxFiresPerFrame; ++fired) {
+      Call& c = calls_[i];
+      if (c.cancelled) break;
+      if (!c.owner.alive() || c.owner->isDestroying()) {
+        c.cancelled = true;
+        break;
+      }
+      if (now + kTimeSlack < c.due()) break;
+      const bool once = c.interval < 0;
+      ++c.fires;
+      if (once) c.cancelled = true;
+      std::function<void()> fn = std::move(c.fn);
+      Component* owner = c.owner.get();
+      try {
+        fn();  // may add calls (not run now) or cancel any
+      } catch (const std::exception& e) {
+        owner->app().reportException(owner, "delayed call '" + calls_[i].name + "'", e);
+      } catch (...) {
+        owner->app().reportFailure(owner, "delayed call '" + calls_[i].name + "'", "an exception of unknown type");
+      }
+      if (once) break;
+      calls_[i].fn = std::move(fn);
+    }
     Call& c = calls_[i];
-    if (c.cancelled) continue;
-    if (!c.owner.alive() || c.owner->isDestroying()) {
-      c.cancelled = true;
-      continue;
-    }
-    if (now + kTimeSlack < c.due) continue;
-    // A repeating call fires at most once per frame; if frames are longer than its interval
-    // it catches up over the following frames instead of firing in a burst.
-    std::function<void()> fn;
-    if (c.interval < 0) {
-      c.cancelled = true;
-      fn = std::move(c.fn);
-    } else {
-      c.due += std::max(c.interval, 0.f);
-      fn = c.fn;
-    }
-    Component* owner = c.owner.get();
-    try {
-      fn();  // may add calls (not run now) or cancel any; c may dangle after this
-    } catch (const std::exception& e) {
-      log_.error(fmt::format("delayed call '{}' of {} on '{}' failed: {}", calls_[i].name, owner ? owner->typeName() : "?",
-                             owner && owner->isAlive() ? owner->object().name() : "?", e.what()));
+    if (!c.cancelled && c.interval > 0 && now + kTimeSlack >= c.due()) {
+      // More fell due than one frame may fire: skip to the first fire after now.
+      c.fires = static_cast<uint64_t>(std::floor((now + kTimeSlack - c.first) / c.interval)) + 1;
     }
   }
   walkingCalls_ = false;
@@ -99,38 +107,32 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
   if (nextId_ == 0) nextId_ = 1;
   routines_.push_back({id, Ref<Component>(&owner), h, time_.timePrecise(), time_.frameCount(), false, false});
   ++owner.routineCount_;
-  // The first step runs now. routines_ may grow inside it, so find the entry again after.
-  if (!step(routines_.back())) {
-    for (auto& r : routines_)
-      if (r.id == id) finish(r);
-    return {id};
-  }
+  // The first step runs now.
+  const size_t index = routines_.size() - 1;
+  if (!step(index)) finish(routines_[index]);
   return {id};
 }
 
-bool Scheduler::step(Running& entry) {
-  const uint32_t id = entry.id;
-  Routine::Handle h = entry.h;
-  entry.running = true;
+bool Scheduler::step(size_t index) {
+  Routine::Handle h = routines_[index].h;
+  routines_[index].running = true;
   h.resume();
-  // The vector may have grown during the step: look the entry up again by id.
-  Running* r = nullptr;
-  for (auto& x : routines_)
-    if (x.id == id) {
-      r = &x;
-      break;
-    }
-  if (!r) return false;
+  Running* r = &routines_[index];  // the vector may have grown during the step
   r->running = false;
   if (h.promise().error) {
+    Component* owner = r->owner.get();
     try {
       std::rethrow_exception(h.promise().error);
     } catch (const std::exception& e) {
-      Component* owner = r->owner.get();
-      log_.error(fmt::format("routine of {} on '{}' failed: {}", owner ? owner->typeName() : "?",
-                             owner ? owner->object().name() : "?", e.what()));
+      if (owner)
+        owner->app().reportException(owner, "routine", e);
+      else
+        log_.error(fmt::format("routine: {}", e.what()));
     } catch (...) {
-      log_.error("routine failed with an unknown exception");
+      if (owner)
+        owner->app().reportFailure(owner, "routine", "an exception of unknown type");
+      else
+        log_.error("routine: an exception of unknown type");
     }
     return false;
   }
@@ -171,19 +173,13 @@ void Scheduler::runRoutines() {
       continue;
     }
     bool ready = false;
-    try {
-      ready = due(routines_[i]);
-    } catch (const std::exception& e) {
-      log_.error(fmt::format("routine wait condition failed: {}", e.what()));
+    Component* owner = routines_[i].owner.get();
+    if (!owner->app().guard(owner, "routine wait condition", [&] { ready = due(routines_[i]); })) {
       finish(routines_[i]);
       continue;
     }
     if (!ready) continue;
-    const uint32_t id = routines_[i].id;
-    if (!step(routines_[i])) {
-      for (auto& r : routines_)
-        if (r.id == id && !r.running) finish(r);
-    }
+    if (!step(i) && !routines_[i].running) finish(routines_[i]);
   }
   // Entries whose frame could not be destroyed while running are finished now.
   for (auto& r : routines_)

@@ -26,7 +26,12 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  // Delayed calls, on scaled time. interval < 0: once.
+  // A repeating call fires at most this many times in one frame; what fell due beyond that
+  // in a long frame is skipped, and the schedule goes on from the next due time.
+  static constexpr int kMaxFiresPerFrame = 32;
+
+  // Delayed calls, on scaled time. interval < 0: once; otherwise the n-th fire (from 0) is due
+  // at now + delay + n * interval (interval must be above 0: Component refuses others).
   void invoke(Component& owner, std::string name, float delay, float interval, std::function<void()> call);
   void cancelInvoke(const Component& owner, std::string_view name);
   void cancelInvokes(const Component& owner);
@@ -52,9 +57,11 @@ class Scheduler {
     Ref<Component> owner;
     std::string name;
     std::function<void()> fn;
-    double due;
+    double first;   // due time of the first fire
+    uint64_t fires;  // fires so far
     float interval;
     bool cancelled;
+    double due() const { return first + static_cast<double>(fires) * interval; }
   };
   struct Running {
     uint32_t id;
@@ -66,8 +73,9 @@ class Scheduler {
     bool stopped;
   };
 
-  // Runs one step; returns false when the routine is over.
-  bool step(Running& r);
+  // Runs one step of routines_[index]; returns false when the routine is over. During a step
+  // entries are only appended, so the index stays that routine's.
+  bool step(size_t index);
   void finish(Running& r);
   bool due(const Running& r) const;
 

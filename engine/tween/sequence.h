@@ -37,6 +37,9 @@ class Sequence {
   Sequence& setLoops(int count, LoopType type = LoopType::Restart);
   Sequence& setId(std::string_view id);
   Sequence& setUnscaledTime(bool unscaled = true);
+  // Ties the sequence to an owner, as Tween::linkTo: once the owner is destroyed the sequence
+  // ends without running any callback (its steps' included).
+  Sequence& linkTo(const Trackable& owner);
   Sequence& onComplete(Callback callback);
   // Fires once whenever the sequence goes away (end, kill, a dead target in a step).
   Sequence& onKill(Callback callback);

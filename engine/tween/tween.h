@@ -28,6 +28,9 @@ class Tween {
   Tween& setId(std::string_view id);
   // Advance on unscaled frame time (ignores the time scale). Top-level tweens only.
   Tween& setUnscaledTime(bool unscaled = true);
+  // Ties the tween to an owner (a component or scene object): once the owner is destroyed the
+  // tween ends the next time the service looks at it, and none of its callbacks runs again.
+  Tween& linkTo(const Trackable& owner);
   // Fires once when the tween reaches its end, or on kill(true). Not when its target died.
   Tween& onComplete(Callback callback);
   // Fires once whenever the tween goes away: normal end (after onComplete), kill, kill with

@@ -33,12 +33,14 @@ struct TweenRecord {
   float time = 0;  // within the current run
   void* target = nullptr;
   LifeToken* token = nullptr;  // retained while the slot is alive
+  LifeToken* link = nullptr;   // the owner's, retained while the slot is alive; may be null
   const ValueOps* ops = nullptr;
   Box start, end;
 };
 
 struct TweenExtra {
   Callback onComplete, onKill;
+  const Trackable* owner = nullptr;  // what link belongs to (for failure reports)
   std::string id;
   std::unique_ptr<TextState> text;  // text tweens; kept for the slot's next text tween
 };
@@ -68,6 +70,8 @@ struct SequenceRecord {
   std::vector<Step> steps;
   Callback onComplete, onKill;
   std::string id;
+  LifeToken* link = nullptr;  // as TweenRecord::link
+  const Trackable* owner = nullptr;
 };
 
 // One top-level tween or sequence, in creation order.

@@ -3,6 +3,7 @@
 // tweens stage with the frame's scaled and unscaled time.
 
 #include "engine/core/application.h"
+#include "engine/core/component.h"
 #include "engine/core/system.h"
 #include "engine/tween/tweens.h"
 
@@ -18,9 +19,16 @@ class TweenSystem : public System {
   Tweens tweens_;
 };
 
-// Adds the tween service to the application; returns the tweens.
+// Adds the tween service to the application; returns the tweens. Callbacks that throw are
+// reported in the application's error log, naming the owner a tween is linked to.
 inline Tweens& installTweens(Application& app, const Settings& settings = {}) {
-  return app.emplace<TweenSystem>(settings).tweens();
+  Tweens& tweens = app.emplace<TweenSystem>(settings).tweens();
+  tweens.setFailureReport(
+      [](void* context, const Trackable* owner, std::string_view call, std::string_view what) {
+        static_cast<Application*>(context)->reportFailure(dynamic_cast<const Component*>(owner), call, what);
+      },
+      &app);
+  return tweens;
 }
 
 // The application's tweens; throws when the service was not installed.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 namespace engine::tween {
 
@@ -27,8 +29,16 @@ Tweens::Tweens(const Settings& settings) { configure(settings); }
 
 Tweens::~Tweens() {
   for (TweenRecord& r : tweens_) {
-    if (r.state != SlotState::Free) release(r.token);
+    if (r.state != SlotState::Free) {
+      release(r.token);
+      release(r.link);
+    }
     r.token = nullptr;
+    r.link = nullptr;
+  }
+  for (SequenceRecord& s : sequences_) {
+    release(s.link);
+    s.link = nullptr;
   }
 }
 
@@ -120,6 +130,8 @@ Tween Tweens::make(void* target, LifeToken* token, const detail::ValueOps* ops, 
   r.target = target;
   r.token = target ? token : nullptr;
   retain(r.token);
+  r.link = nullptr;
+  extras_[i].owner = nullptr;
   r.ops = ops;
   r.start = {};
   r.end = end;
@@ -149,6 +161,8 @@ Sequence Tweens::sequence() {
   s.position = 0;
   s.length = 0;
   s.cursor = 0;
+  s.link = nullptr;
+  s.owner = nullptr;
   ++aliveSequences_;
   addEntry(i, s.generation, true);
   return Sequence(this, i, s.generation);
@@ -215,28 +229,53 @@ void Tweens::advanceTween(uint32_t index, float dt) {
 
 // The slot is freed (handles go stale) before any callback runs, so a callback may do
 // anything, including making a tween that reuses the slot.
-void Tweens::endTween(uint32_t index, bool completed) {
+void Tweens::endTween(uint32_t index, bool completed, bool quiet) {
   TweenRecord& r = tweens_[index];
   TweenExtra& x = extras_[index];
-  Callback complete = completed ? std::move(x.onComplete) : Callback();
-  Callback kill = std::move(x.onKill);
+  quiet = quiet || !linkAlive(r.link);
+  Callback complete = completed && !quiet ? std::move(x.onComplete) : Callback();
+  Callback kill = quiet ? Callback() : std::move(x.onKill);
   x.onComplete.reset();
+  x.onKill.reset();
   x.id.clear();
+  const Trackable* owner = r.link ? x.owner : nullptr;
   release(r.token);
+  release(r.link);
   r.token = nullptr;
+  r.link = nullptr;
   r.target = nullptr;
   r.state = SlotState::Free;
   ++r.generation;
   --aliveTweens_;
   freeTweens_.push_back(index);
   stale_ = true;
-  if (complete) complete();
-  if (kill) kill();
+  // owner is not read after its link is released: both callbacks run only while it lives.
+  if (complete) fire(complete, owner, "tween completion callback");
+  if (kill) fire(kill, owner, "tween kill callback");
+}
+
+void Tweens::fire(Callback& cb, const Trackable* owner, const char* call) {
+  try {
+    cb();
+    return;
+  } catch (const std::exception& e) {
+    if (report_) {
+      report_(reportContext_, owner, call, e.what());
+      return;
+    }
+    std::fprintf(stderr, "%s: %s\n", call, e.what());
+  } catch (...) {
+    if (report_) {
+      report_(reportContext_, owner, call, "an exception of unknown type");
+      return;
+    }
+    std::fprintf(stderr, "%s: an exception of unknown type\n", call);
+  }
 }
 
 void Tweens::killTween(uint32_t index, bool complete) {
   TweenRecord& r = tweens_[index];
-  if (complete && targetAlive(r)) {
+  if (complete && targetAlive(r) && linkAlive(r.link)) {
     if (!r.started) beginTween(r, extras_[index]);
     sampleEnd(r, index);
     endTween(index, true);
@@ -293,8 +332,12 @@ bool Tweens::runSteps(uint32_t index, uint32_t generation, float position, bool 
       case StepKind::Call: {
         ++s->cursor;
         if (backward || !fireCalls || !st.call) break;
+        if (!linkAlive(s->link)) {
+          endSequence(index, false);
+          return false;
+        }
         Callback call = std::move(st.call);  // the callback may end this sequence
-        call();
+        fire(call, s->owner, "sequence call");
         if (SequenceRecord* again = sequenceAt(index, generation)) again->steps[k].call = std::move(call);
         break;
       }
@@ -304,8 +347,8 @@ bool Tweens::runSteps(uint32_t index, uint32_t generation, float position, bool 
           ++s->cursor;
           break;
         }
-        if (!targetAlive(*r)) {
-          endSequence(index, false);
+        if (!targetAlive(*r) || !linkAlive(r->link)) {
+          endSequence(index, false, !linkAlive(r->link));
           return false;
         }
         if (!r->started) beginTween(*r, extras_[st.index]);
@@ -318,7 +361,7 @@ bool Tweens::runSteps(uint32_t index, uint32_t generation, float position, bool 
         if (!x.onComplete) break;
         const uint32_t ti = st.index, tg = st.generation;
         Callback done = std::move(x.onComplete);  // fires on every forward run
-        done();
+        fire(done, r->link ? x.owner : s->owner, "tween completion callback");
         if (tweenAt(ti, tg)) extras_[ti].onComplete = std::move(done);
         break;
       }
@@ -353,26 +396,33 @@ void Tweens::advanceSequence(uint32_t index, float dt) {
   }
 }
 
-void Tweens::endSequence(uint32_t index, bool completed) {
+void Tweens::endSequence(uint32_t index, bool completed, bool quiet) {
   SequenceRecord& s = sequences_[index];
   s.state = SlotState::Dying;  // stale for handles and walks; the slot is not reused yet
   ++s.generation;
   --aliveSequences_;
   stale_ = true;
-  Callback complete = completed ? std::move(s.onComplete) : Callback();
-  Callback kill = std::move(s.onKill);
+  quiet = quiet || !linkAlive(s.link);
+  const Trackable* owner = s.link ? s.owner : nullptr;
+  Callback complete = completed && !quiet ? std::move(s.onComplete) : Callback();
+  Callback kill = quiet ? Callback() : std::move(s.onKill);
   s.onComplete.reset();
-  if (complete) complete();
+  s.onKill.reset();
+  if (complete) fire(complete, owner, "sequence completion callback");
   for (std::size_t k = 0; k < sequences_[index].steps.size(); ++k) {
     const Step& st = sequences_[index].steps[k];
-    if (st.kind == StepKind::Tween && tweenAt(st.index, st.generation)) endTween(st.index, false);
+    if (st.kind == StepKind::Tween && tweenAt(st.index, st.generation)) endTween(st.index, false, quiet);
   }
   SequenceRecord& again = sequences_[index];
   again.steps.clear();
   again.id.clear();
+  const bool ownerLives = linkAlive(again.link);
+  release(again.link);
+  again.link = nullptr;
+  again.owner = nullptr;
   again.state = SlotState::Free;
   freeSequences_.push_back(index);
-  if (kill) kill();
+  if (kill && ownerLives) fire(kill, owner, "sequence kill callback");
 }
 
 void Tweens::killSequence(uint32_t index, bool complete) {
@@ -413,12 +463,17 @@ void Tweens::update(float scaledDt, float unscaledDt) {
     const Entry e = entries_[j];
     if (e.sequence) {
       SequenceRecord* s = sequenceAt(e.index, e.generation);
-      if (!s || s->paused) continue;
+      if (!s) continue;
+      if (!linkAlive(s->link)) {
+        endSequence(e.index, false);
+        continue;
+      }
+      if (s->paused) continue;
       advanceSequence(e.index, s->unscaled ? unscaledDt : scaledDt);
     } else {
       TweenRecord* r = tweenAt(e.index, e.generation);
       if (!r || r->owned) continue;
-      if (!targetAlive(*r)) {
+      if (!targetAlive(*r) || !linkAlive(r->link)) {
         endTween(e.index, false);
         continue;
       }
@@ -545,6 +600,14 @@ Tween& Tween::setUnscaledTime(bool unscaled) {
   r->unscaled = unscaled;
   return *this;
 }
+Tween& Tween::linkTo(const Trackable& owner) {
+  ARCADE_TWEEN_RECORD(*this);
+  retain(owner.lifeToken());
+  release(r->link);
+  r->link = owner.lifeToken();
+  m->extras_[index_].owner = &owner;
+  return *this;
+}
 Tween& Tween::onComplete(Callback callback) {
   ARCADE_TWEEN_RECORD(*this);
   m->extras_[index_].onComplete = std::move(callback);
@@ -667,6 +730,14 @@ Sequence& Sequence::setId(std::string_view id) {
 Sequence& Sequence::setUnscaledTime(bool unscaled) {
   ARCADE_SEQUENCE_RECORD(*this);
   s->unscaled = unscaled;
+  return *this;
+}
+Sequence& Sequence::linkTo(const Trackable& owner) {
+  ARCADE_SEQUENCE_RECORD(*this);
+  retain(owner.lifeToken());
+  release(s->link);
+  s->link = owner.lifeToken();
+  s->owner = &owner;
   return *this;
 }
 Sequence& Sequence::onComplete(Callback callback) {

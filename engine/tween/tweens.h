@@ -46,6 +46,13 @@
 // usually touch the dead target), its kill callback does, so owners can drop their
 // bookkeeping. Nothing of the dead target is ever read or written.
 //
+// Owners. A tween or sequence linked to an owner (linkTo) whose owner is destroyed ends
+// quietly the next time the service looks at it, before anything else: no completion or kill
+// callback runs, nor a call step. A kill of one whose owner is gone is quiet too.
+//
+// Failing callbacks. A callback that throws is caught where it is called and reported once
+// through the failure report (naming the call and the owner, if linked); the walk goes on.
+//
 // Capacity. The constructor (and configure) reserves the slots, callbacks and sequence steps
 // up front; creating and killing up to that many, and running them, allocates nothing
 // (except text tweens, which copy their texts, ids longer than the short-string buffer and
@@ -121,6 +128,13 @@ class Tweens : public Trackable {
   int pauseById(std::string_view id);
   int playById(std::string_view id);
 
+  // Where callbacks that throw are reported; without one they go to stderr.
+  using FailureReport = void (*)(void* context, const Trackable* owner, std::string_view call, std::string_view what);
+  void setFailureReport(FailureReport report, void* context) {
+    report_ = report;
+    reportContext_ = context;
+  }
+
   // Alive tweens (top-level and in sequences) and sequences.
   std::size_t tweenCount() const { return aliveTweens_; }
   std::size_t sequenceCount() const { return aliveSequences_; }
@@ -144,16 +158,19 @@ class Tweens : public Trackable {
   void sampleInStep(detail::TweenRecord& r, uint32_t index, float t);
   float stepLength(const detail::TweenRecord& r) const;
   void advanceTween(uint32_t index, float dt);
-  void endTween(uint32_t index, bool completed);
+  void endTween(uint32_t index, bool completed, bool quiet = false);
   void killTween(uint32_t index, bool complete);
 
   void startSequence(detail::SequenceRecord& s);
   void startRun(detail::SequenceRecord& s);
   bool runSteps(uint32_t index, uint32_t generation, float position, bool fireCalls);
   void advanceSequence(uint32_t index, float dt);
-  void endSequence(uint32_t index, bool completed);
+  void endSequence(uint32_t index, bool completed, bool quiet = false);
   void killSequence(uint32_t index, bool complete);
   void killEntry(const detail::Entry& e, bool complete);
+  // Runs a callback, reporting what it throws.
+  void fire(Callback& cb, const Trackable* owner, const char* call);
+  static bool linkAlive(const LifeToken* link) { return !link || link->alive; }
 
   Settings settings_;
   std::vector<detail::TweenRecord> tweens_;
@@ -163,6 +180,8 @@ class Tweens : public Trackable {
   std::vector<uint32_t> freeSequences_;
   std::vector<detail::Entry> entries_;
   std::size_t aliveTweens_ = 0, aliveSequences_ = 0;
+  FailureReport report_ = nullptr;
+  void* reportContext_ = nullptr;
   bool walking_ = false;
   bool stale_ = false;  // entries_ holds entries of ended or owned records
 };

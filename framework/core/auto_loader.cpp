@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/app_binding.h"
 #include "engine/core/application.h"
 #include "framework/core/application_manager_loader.h"
 #include "framework/core/tween_manager.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The application the start-up serves and how many of its steps have run: a step that
 // failed runs again on the next call, the ones before it do not.
-const engine::Application* g_loadedFor = nullptr;
+using LoadedFor = engine::AppBinding<AutoLoader>;
 int g_stepsDone = 0;
 
 using Step = void (*)(engine::Application&);
@@ -29,12 +30,12 @@ constexpr int kStepCount = static_cast<int>(sizeof(kSteps) / sizeof(kSteps[0]));
 }  // namespace
 
 void AutoLoader::LoadAutoLoadableObjects(engine::Application& app) {
-  if (g_loadedFor == &app && g_stepsDone == kStepCount) return;
+  if (LoadedFor::isBound(app) && g_stepsDone == kStepCount) return;
   if (app.inFrame()) throw std::logic_error("AutoLoader::LoadAutoLoadableObjects: run the start-up before the first frame, not inside one");
-  if (g_loadedFor != &app) {
+  if (!LoadedFor::isBound(app)) {
     ResetStatics();
-    IEvent::SetLog(&app.log());
-    g_loadedFor = &app;
+    IEvent::Bind(app);
+    LoadedFor::bind(app);
     g_stepsDone = 0;
   }
   while (g_stepsDone < kStepCount) {
@@ -43,7 +44,7 @@ void AutoLoader::LoadAutoLoadableObjects(engine::Application& app) {
   }
 }
 
-bool AutoLoader::IsLoaded(const engine::Application& app) { return g_loadedFor == &app && g_stepsDone == kStepCount; }
+bool AutoLoader::IsLoaded(const engine::Application& app) { return LoadedFor::isBound(app) && g_stepsDone == kStepCount; }
 
 void AutoLoader::ResetStatics() {
   // Fresh entries: the subscriber lists of an earlier application go, the names stay those
@@ -56,10 +57,10 @@ void AutoLoader::ResetStatics() {
 }
 
 void AutoLoader::ApplicationEnded(const engine::Application& app) {
-  if (g_loadedFor != &app) return;
+  if (!LoadedFor::isBound(app)) return;
   ResetStatics();
-  IEvent::SetLog(nullptr);
-  g_loadedFor = nullptr;
+  IEvent::Unbind();
+  LoadedFor::unbind();
   g_stepsDone = 0;
 }
 

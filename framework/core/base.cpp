@@ -179,7 +179,7 @@ Base::TweenSequence Base::Sequence(std::initializer_list<SequenceStep> steps) {
 }
 
 Base::TweenSequence Base::Sequence(const std::vector<SequenceStep>& steps) {
-  TweenSequence s = tweens().sequence();
+  TweenSequence s = Own(tweens().sequence());
   for (const SequenceStep& step : steps) step.appendTo(s);
   // The callback outlives nothing it points at: the component's Ref is checked, and a
   // disabled component has already killed (and so untracked) all its sequences.
@@ -250,13 +250,13 @@ bool Base::ContainsSequence(std::string_view id) {
 bool Base::IsAnySequenceRunning() { return !sequences.empty(); }
 
 Base::TweenSequence Base::Delay(float delay) {
-  TweenSequence s = tweens().sequence();
+  TweenSequence s = Own(tweens().sequence());
   s.appendWait(delay);
   return s;
 }
 
 Base::TweenSequence Base::OnFinish(std::function<void()> callback) {
-  TweenSequence s = tweens().sequence();
+  TweenSequence s = Own(tweens().sequence());
   s.appendCall([cb = std::move(callback)] {
     if (cb) cb();
   });

@@ -173,9 +173,14 @@ class Base : public engine::Component {
   // The sequences built through Sequence that are still alive, oldest first.
   std::vector<TweenSequence> sequences;
 
+  engine::tween::Tweens& tweens() const;
+  // Every tween and sequence this component starts is linked to it: it ends with the
+  // component, and none of its callbacks runs after.
+  Tween Own(Tween t) const { return t.linkTo(*this); }
+  TweenSequence Own(TweenSequence s) const { return s.linkTo(*this); }
+
  private:
   engine::RectTransform* rect() const;
-  engine::tween::Tweens& tweens() const;
   // The image, else the text label; throws NotImplementedError naming the operation.
   engine::Graphic& ColorTarget(const char* operation) const;
   [[noreturn]] void NoAnchoredZ() const;

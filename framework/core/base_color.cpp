@@ -38,11 +38,11 @@ engine::Color Base::GetColor() { return ColorTarget("GetColor").color(); }
 void Base::SetColor(const engine::Color& color) { ColorTarget("SetColor").setColor(color); }
 
 Base::Tween Base::Fade(float endValue, float duration) {
-  return tweens().toAlpha(engine::Ref<engine::Graphic>(&ColorTarget("Fade")), getColor, setColor, endValue, duration);
+  return Own(tweens().toAlpha(engine::Ref<engine::Graphic>(&ColorTarget("Fade")), getColor, setColor, endValue, duration));
 }
 
 Base::Tween Base::Color(const engine::Color& endValue, float duration) {
-  return tweens().to(engine::Ref<engine::Graphic>(&ColorTarget("Color")), getColor, setColor, endValue, duration);
+  return Own(tweens().to(engine::Ref<engine::Graphic>(&ColorTarget("Color")), getColor, setColor, endValue, duration));
 }
 
 }  // namespace Orlix::Core

@@ -72,51 +72,51 @@ constexpr auto setScaleAxis = [](Transform& t, float v) {
 }  // namespace
 
 Base::Tween Base::Move(const Vec3& end, float duration) {
-  if (auto* r = rect()) return tweens().to(rt(*r), getAnchored, setAnchored, Vec2(end.x, end.y), duration);
-  return tweens().to(tf(transform()), getPos, setPos, end, duration);
+  if (auto* r = rect()) return Own(tweens().to(rt(*r), getAnchored, setAnchored, Vec2(end.x, end.y), duration));
+  return Own(tweens().to(tf(transform()), getPos, setPos, end, duration));
 }
 Base::Tween Base::MoveX(float end, float duration) {
-  if (auto* r = rect()) return tweens().to(rt(*r), getAnchoredAxis<0>, setAnchoredAxis<0>, end, duration);
-  return tweens().to(tf(transform()), getPosAxis<0>, setPosAxis<0>, end, duration);
+  if (auto* r = rect()) return Own(tweens().to(rt(*r), getAnchoredAxis<0>, setAnchoredAxis<0>, end, duration));
+  return Own(tweens().to(tf(transform()), getPosAxis<0>, setPosAxis<0>, end, duration));
 }
 Base::Tween Base::MoveY(float end, float duration) {
-  if (auto* r = rect()) return tweens().to(rt(*r), getAnchoredAxis<1>, setAnchoredAxis<1>, end, duration);
-  return tweens().to(tf(transform()), getPosAxis<1>, setPosAxis<1>, end, duration);
+  if (auto* r = rect()) return Own(tweens().to(rt(*r), getAnchoredAxis<1>, setAnchoredAxis<1>, end, duration));
+  return Own(tweens().to(tf(transform()), getPosAxis<1>, setPosAxis<1>, end, duration));
 }
 Base::Tween Base::MoveZ(float end, float duration) {
   if (rect()) NoAnchoredZ();
-  return tweens().to(tf(transform()), getPosAxis<2>, setPosAxis<2>, end, duration);
+  return Own(tweens().to(tf(transform()), getPosAxis<2>, setPosAxis<2>, end, duration));
 }
 Base::Tween Base::MoveLocal(const Vec3& end, float duration) {
-  if (auto* r = rect()) return tweens().to(rt(*r), getAnchored, setAnchored, Vec2(end.x, end.y), duration);
-  return tweens().to(tf(transform()), getLocalPos, setLocalPos, end, duration);
+  if (auto* r = rect()) return Own(tweens().to(rt(*r), getAnchored, setAnchored, Vec2(end.x, end.y), duration));
+  return Own(tweens().to(tf(transform()), getLocalPos, setLocalPos, end, duration));
 }
 Base::Tween Base::MoveLocalX(float end, float duration) {
-  if (auto* r = rect()) return tweens().to(rt(*r), getAnchoredAxis<0>, setAnchoredAxis<0>, end, duration);
-  return tweens().to(tf(transform()), getLocalPosAxis<0>, setLocalPosAxis<0>, end, duration);
+  if (auto* r = rect()) return Own(tweens().to(rt(*r), getAnchoredAxis<0>, setAnchoredAxis<0>, end, duration));
+  return Own(tweens().to(tf(transform()), getLocalPosAxis<0>, setLocalPosAxis<0>, end, duration));
 }
 Base::Tween Base::MoveLocalY(float end, float duration) {
-  if (auto* r = rect()) return tweens().to(rt(*r), getAnchoredAxis<1>, setAnchoredAxis<1>, end, duration);
-  return tweens().to(tf(transform()), getLocalPosAxis<1>, setLocalPosAxis<1>, end, duration);
+  if (auto* r = rect()) return Own(tweens().to(rt(*r), getAnchoredAxis<1>, setAnchoredAxis<1>, end, duration));
+  return Own(tweens().to(tf(transform()), getLocalPosAxis<1>, setLocalPosAxis<1>, end, duration));
 }
 Base::Tween Base::MoveLocalZ(float end, float duration) {
   if (rect()) NoAnchoredZ();
-  return tweens().to(tf(transform()), getLocalPosAxis<2>, setLocalPosAxis<2>, end, duration);
+  return Own(tweens().to(tf(transform()), getLocalPosAxis<2>, setLocalPosAxis<2>, end, duration));
 }
 
-Base::Tween Base::Rotate(const Quat& end, float duration) { return tweens().to(tf(transform()), getRot, setRot, end, duration); }
+Base::Tween Base::Rotate(const Quat& end, float duration) { return Own(tweens().to(tf(transform()), getRot, setRot, end, duration)); }
 Base::Tween Base::Rotate(const Vec3& end, float duration) {
-  return tweens().toEuler(tf(transform()), getEuler, setEuler, end, duration);
+  return Own(tweens().toEuler(tf(transform()), getEuler, setEuler, end, duration));
 }
 // The other two angles are read now, when the tween is made.
 Base::Tween Base::RotateX(float end, float duration) { return Rotate(Vec3(end, GetRotationY(), GetRotationZ()), duration); }
 Base::Tween Base::RotateY(float end, float duration) { return Rotate(Vec3(GetRotationX(), end, GetRotationZ()), duration); }
 Base::Tween Base::RotateZ(float end, float duration) { return Rotate(Vec3(GetRotationX(), GetRotationY(), end), duration); }
 Base::Tween Base::RotateLocal(const Quat& end, float duration) {
-  return tweens().to(tf(transform()), getLocalRot, setLocalRot, end, duration);
+  return Own(tweens().to(tf(transform()), getLocalRot, setLocalRot, end, duration));
 }
 Base::Tween Base::RotateLocal(const Vec3& end, float duration) {
-  return tweens().toEuler(tf(transform()), getLocalEuler, setLocalEuler, end, duration);
+  return Own(tweens().toEuler(tf(transform()), getLocalEuler, setLocalEuler, end, duration));
 }
 Base::Tween Base::RotateLocalX(float end, float duration) {
   return RotateLocal(Vec3(end, GetLocalRotationY(), GetLocalRotationZ()), duration);
@@ -128,16 +128,16 @@ Base::Tween Base::RotateLocalZ(float end, float duration) {
   return RotateLocal(Vec3(GetLocalRotationX(), GetLocalRotationY(), end), duration);
 }
 
-Base::Tween Base::Scale(const Vec3& end, float duration) { return tweens().to(tf(transform()), getScale, setScale, end, duration); }
+Base::Tween Base::Scale(const Vec3& end, float duration) { return Own(tweens().to(tf(transform()), getScale, setScale, end, duration)); }
 Base::Tween Base::Scale(float end, float duration) { return Scale(Vec3(end), duration); }
 Base::Tween Base::ScaleX(float end, float duration) {
-  return tweens().to(tf(transform()), getScaleAxis<0>, setScaleAxis<0>, end, duration);
+  return Own(tweens().to(tf(transform()), getScaleAxis<0>, setScaleAxis<0>, end, duration));
 }
 Base::Tween Base::ScaleY(float end, float duration) {
-  return tweens().to(tf(transform()), getScaleAxis<1>, setScaleAxis<1>, end, duration);
+  return Own(tweens().to(tf(transform()), getScaleAxis<1>, setScaleAxis<1>, end, duration));
 }
 Base::Tween Base::ScaleZ(float end, float duration) {
-  return tweens().to(tf(transform()), getScaleAxis<2>, setScaleAxis<2>, end, duration);
+  return Own(tweens().to(tf(transform()), getScaleAxis<2>, setScaleAxis<2>, end, duration));
 }
 
 }  // namespace Orlix::Core

@@ -2,22 +2,28 @@
 
 #include <cstdio>
 
-#include "engine/core/log.h"
+#include "engine/core/app_binding.h"
 
 namespace Orlix {
 
 namespace {
-engine::Log* g_log = nullptr;
-}
+using LogOf = engine::AppBinding<IEvent>;
 
-void IEvent::SetLog(engine::Log* log) { g_log = log; }
-
-void IEvent::ThrowSubscribeException() const {
-  const std::string message = "Event duplicate subscription detected: " + name_;
-  if (g_log)
-    g_log->error(message);
+void report(const std::string& message) {
+  if (engine::Application* app = LogOf::get())
+    app->log().error(message);
   else
     std::fprintf(stderr, "%s\n", message.c_str());
+}
+}  // namespace
+
+void IEvent::Bind(engine::Application& app) { LogOf::bind(app); }
+void IEvent::Unbind() { LogOf::unbind(); }
+
+void IEvent::ThrowSubscribeException() const { report("Event duplicate subscription detected: " + name_); }
+
+void IEvent::ReportDeadHandler() const {
+  report("Event " + name_ + ": a handler of a destroyed object was still subscribed; it is dropped");
 }
 
 }  // namespace Orlix

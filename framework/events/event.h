@@ -15,7 +15,7 @@
 #include "framework/events/handler.h"
 
 namespace engine {
-class Log;
+class Application;
 }
 
 namespace Orlix {
@@ -25,13 +25,17 @@ class IEvent {
   const std::string& name() const { return name_; }
   virtual ~IEvent() = default;
 
-  // Where duplicate subscriptions are reported; set by the start-up (stderr until then).
-  static void SetLog(engine::Log* log);
+  // The application whose error log hears of duplicate subscriptions and dropped handlers;
+  // bound by the start-up (stderr until then, and after the application ends).
+  static void Bind(engine::Application& app);
+  static void Unbind();
 
  protected:
   explicit IEvent(std::string name) : name_(std::move(name)) {}
   // Logs "Event duplicate subscription detected: <name>" as an error and goes on.
   void ThrowSubscribeException() const;
+  // Logs that a handler of a destroyed object was dropped.
+  void ReportDeadHandler() const;
 
  private:
   std::string name_;
@@ -77,6 +81,11 @@ class Event : public IEvent {
     while (walk.index > 0) {
       --walk.index;
       if (walk.index >= subscribers_.size()) continue;
+      if (!subscribers_[walk.index].targetAlive()) {
+        ReportDeadHandler();
+        *this - HandlerType(subscribers_[walk.index]);
+        continue;
+      }
       // Called in place: a handler reads its binding before it runs, so the list may change
       // (even reallocate) during the call.
       subscribers_[walk.index](static_cast<Args>(args)...);

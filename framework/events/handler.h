@@ -3,9 +3,15 @@
 // handlers are equal when they bind the same method to the same target, however they were
 // built, so a subscriber can unsubscribe with a fresh handler. Binding, comparing and calling
 // allocate nothing; a call through a virtual method reaches the most-derived override.
+//
+// A handler bound to an engine object (a component) keeps its liveness token: once the
+// target is destroyed the handler is dead, and events drop it instead of calling it.
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
+
+#include "engine/core/ref.h"
 
 namespace Orlix {
 
@@ -17,6 +23,10 @@ class Handler {
   // A method of an object: Handler(this, &Menu::OnGameStarted).
   template <class T, class M>
   Handler(T* target, M method) : target_(target) {
+    if constexpr (std::is_base_of_v<engine::Trackable, T>) {
+      life_ = target ? target->lifeToken() : nullptr;
+      engine::retain(life_);
+    }
     static_assert(std::is_member_function_pointer_v<M>, "bind a method of the target");
     static_assert(sizeof(M) <= sizeof(method_), "method pointer larger than expected");
     std::memcpy(method_, &method, sizeof(M));
@@ -37,6 +47,28 @@ class Handler {
     };
   }
 
+  Handler(const Handler& o) : target_(o.target_), life_(o.life_), thunk_(o.thunk_) {
+    engine::retain(life_);
+    std::memcpy(method_, o.method_, sizeof(method_));
+  }
+  Handler(Handler&& o) noexcept : target_(o.target_), life_(std::exchange(o.life_, nullptr)), thunk_(o.thunk_) {
+    std::memcpy(method_, o.method_, sizeof(method_));
+  }
+  Handler& operator=(Handler o) noexcept {
+    std::swap(target_, o.target_);
+    std::swap(life_, o.life_);
+    std::swap(thunk_, o.thunk_);
+    unsigned char m[sizeof(method_)];
+    std::memcpy(m, method_, sizeof(m));
+    std::memcpy(method_, o.method_, sizeof(m));
+    std::memcpy(o.method_, m, sizeof(m));
+    return *this;
+  }
+  ~Handler() { engine::release(life_); }
+
+  // False once the engine object it is bound to has been destroyed.
+  bool targetAlive() const { return !life_ || life_->alive; }
+
   // The thunk copies the method out of this handler before it calls it, so the handler may be
   // destroyed or moved by the call itself (an event's list changing during a raise).
   void operator()(Args... args) const {
@@ -53,6 +85,7 @@ class Handler {
  private:
   using Thunk = void (*)(void*, const unsigned char*, Args...);
   void* target_ = nullptr;
+  engine::LifeToken* life_ = nullptr;
   Thunk thunk_ = nullptr;
   alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
 };

@@ -18,7 +18,7 @@ bool BaseButton::wantsPointer(PointerKind kind) const {
   return kind == PointerKind::Down || kind == PointerKind::Up || kind == PointerKind::Click;
 }
 
-void BaseButton::onPointerClick(const engine::PointerEvent&) { onClick.invoke(); }
+void BaseButton::onPointerClick(const engine::PointerEvent&) { onClick.invoke(this); }
 void BaseButton::onPointerDown(const engine::PointerEvent&) { KillSequences(); }
 void BaseButton::onPointerUp(const engine::PointerEvent&) { KillSequences(); }
 

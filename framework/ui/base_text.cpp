@@ -27,15 +27,15 @@ void BaseText::SetText(const std::string& text) { GetTextComponent().setText(tex
 void BaseText::SetText(int value) { SetText(std::to_string(value)); }
 
 BaseText::Tween BaseText::TweenColor(const engine::Color& to, float duration) {
-  return engine::tween::tweensOf(app()).to(engine::Ref<engine::Text>(&GetTextComponent()), getColor, setColor, to, duration);
+  return Own(tweens().to(engine::Ref<engine::Text>(&GetTextComponent()), getColor, setColor, to, duration));
 }
 
 BaseText::Tween BaseText::TweenFade(float to, float duration) {
-  return engine::tween::tweensOf(app()).toAlpha(engine::Ref<engine::Text>(&GetTextComponent()), getColor, setColor, to, duration);
+  return Own(tweens().toAlpha(engine::Ref<engine::Text>(&GetTextComponent()), getColor, setColor, to, duration));
 }
 
 BaseText::Tween BaseText::TweenText(const std::string& to, float duration) {
-  return engine::tween::tweensOf(app()).toText(engine::Ref<engine::Text>(&GetTextComponent()), getText, setText, to, duration);
+  return Own(tweens().toText(engine::Ref<engine::Text>(&GetTextComponent()), getText, setText, to, duration));
 }
 
 }  // namespace Orlix::UI

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 
 using namespace Orlix;
@@ -22,14 +23,14 @@ struct Derived : Listener {
 };
 
 struct EventBus : ::testing::Test {
-  engine::Log log;
-  engine::LogCapture capture{log};
+  engine::Application app;
+  engine::LogCapture capture{app.log()};
   std::vector<std::string> calls;
   EventBus() {
-    log.setConsole(false);
-    IEvent::SetLog(&log);
+    app.log().setConsole(false);
+    IEvent::Bind(app);
   }
-  ~EventBus() override { IEvent::SetLog(nullptr); }
+  ~EventBus() override { IEvent::Unbind(); }
 };
 
 TEST_F(EventBus, RegistryEntriesAreNamedAfterTheirFieldsInOrder) {
