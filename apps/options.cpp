@@ -2,27 +2,74 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
 namespace arcade {
 
+namespace {
+
+// Values that pass a type check but mean nothing are refused like values of the wrong type.
+const CLI::Validator kNonEmpty(
+    [](std::string& value) { return value.empty() ? std::string("an empty value names nothing") : std::string(); },
+    "NONEMPTY");
+
+CLI::Validator finiteRange(double low, double high) {
+  char range[64];
+  std::snprintf(range, sizeof range, "from %g to %g", low, high);
+  return CLI::Validator(
+      [low, high, range = std::string(range)](std::string& value) {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v))
+          return "'" + value + "' is not a finite number";
+        if (v < low || v > high) return "'" + value + "' is not " + range;
+        return std::string();
+      },
+      "FINITE " + std::string(range));
+}
+
+// Digits only: a sign or a number past 64 bits would otherwise wrap to a seed nobody asked for.
+const CLI::Validator kSeed(
+    [](std::string& value) {
+      uint64_t v = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (value.empty() || ec != std::errc() || end != value.data() + value.size())
+        return "'" + value + "' is not a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max());
+      return std::string();
+    },
+    "0.." + std::to_string(std::numeric_limits<uint64_t>::max()));
+
+const CLI::Validator kLogLevel(
+    [](std::string& value) {
+      return engine::logLevelNamed(value) ? std::string() : "'" + value + "' is not one of debug, info, warning, error, off";
+    },
+    "debug|info|warning|error|off");
+
+}  // namespace
+
 std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   Options o;
+  std::string logLevel = "warning";
   CLI::App cli{"arcade: a stone shooter and a penguin defense campaign", "arcade"};
-  cli.add_option("--scene", o.scene, "open this scene of the build list first");
+  cli.add_option("--scene", o.scene, "open this scene of the build list first")->check(kNonEmpty);
   cli.add_option("--scene-file", o.sceneFile, "open this scene file first")->check(CLI::ExistingFile);
   cli.add_flag("--headless", o.headless, "run without window and sound");
   cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0, 1'000'000'000));
-  cli.add_option("--dt", o.dt, "seconds per frame of a headless run")->check(CLI::Range(1e-4, 1.0));
-  cli.add_option("--seed", o.seed, "seed of the random source");
+  cli.add_option("--dt", o.dt, "seconds per frame of a headless run")->check(finiteRange(1e-4, 1.0));
+  cli.add_option("--seed", o.seed, "seed of the random source")->check(kSeed);
   cli.add_flag("--autoplay", o.autoplay, "let a bot play the chosen game");
-  cli.add_option("--settings", o.settings, "settings store file");
-  cli.add_flag("--memory-store", o.inMemoryStore, "keep settings in memory only");
-  cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
+  auto* settings = cli.add_option("--settings", o.settings, "settings store file")->check(kNonEmpty);
+  cli.add_flag("--memory-store", o.inMemoryStore, "keep settings in memory only")->excludes(settings);
+  cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG")->check(kNonEmpty);
   cli.add_option("--report", o.report, "print the run's figures at the end")->check(CLI::IsMember({"json"}));
   cli.add_flag("--dump-scene", o.dumpScene, "print the live scene tree with components and fields as JSON");
   cli.add_option("--assets", o.assets, "assets folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--log-level", logLevel, "least severe log line shown: debug, info, warning (default), error, off")
+      ->check(kLogLevel);
   auto* scene = cli.get_option("--scene");
   scene->excludes(cli.get_option("--scene-file"));
   try {
@@ -38,6 +85,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
     std::fprintf(stderr, "arcade: %s (see --help)\n", msg.c_str());
     return 2;
   }
+  o.logLevel = *engine::logLevelNamed(logLevel);
   return o;
 }
 

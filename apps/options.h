@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/core/log.h"
+
 namespace arcade {
 
 struct Options {
@@ -22,6 +24,7 @@ struct Options {
   std::string report;       // "json": print the run's figures at the end
   bool dumpScene = false;   // print the live scene tree at the end
   std::string assets;       // the assets folder (default: beside the executable's sources)
+  engine::LogLevel logLevel = engine::Log::kDefaultConsoleLevel;  // the least severe line shown on stderr
 };
 
 // Parsed options, or the exit status to leave with (0 after --help, 2 on bad arguments) once

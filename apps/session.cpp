@@ -36,6 +36,7 @@ std::filesystem::path assetsFolder(const Options& options) {
 
 Session::Session(const Options& options) : options_(options), app_(std::make_unique<engine::Application>(options.seed)) {
   engine::Application& app = *app_;
+  app.log().setConsoleLevel(options.logLevel);
   const std::filesystem::path assets = assetsFolder(options);
 
   installFrameServices(app);

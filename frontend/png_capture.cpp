@@ -37,8 +37,13 @@ SurfacePtr renderToSurface(engine::Application& app, int width, int height, cons
 
 void savePng(engine::Application& app, const std::filesystem::path& path, int width, int height, const RenderOptions& options) {
   SurfacePtr surface = renderToSurface(app, width, height, options);
-  if (IMG_SavePNG(surface.get(), path.string().c_str()) != 0)
-    throw std::runtime_error("cannot write the picture " + path.string() + ": " + IMG_GetError());
+  // Closing is checked too: a full disk may refuse only the buffered tail of the file.
+  SDL_RWops* out = SDL_RWFromFile(path.string().c_str(), "wb");
+  if (!out) throw std::runtime_error("cannot write the picture " + path.string() + ": " + SDL_GetError());
+  const bool written = IMG_SavePNG_RW(surface.get(), out, 0) == 0;
+  const std::string why = written ? "" : IMG_GetError();
+  if (SDL_RWclose(out) != 0 || !written)
+    throw std::runtime_error("cannot write the picture " + path.string() + ": " + (written ? SDL_GetError() : why));
 }
 
 }  // namespace frontend

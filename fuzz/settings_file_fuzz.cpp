@@ -1,8 +1,8 @@
 // Any bytes as the settings file. Opening it either reads it, or moves it aside with its bytes
 // intact and starts empty on a fresh file, or (when the system rather than the file is at fault)
-// leaves it untouched and runs in memory; the reason is logged. A store that opened its file
-// must then keep what it held and save a new value. A broken promise aborts, so libFuzzer
-// keeps the input.
+// leaves it untouched and runs in memory, the reason logged; or it refuses a file that is not
+// ours, which stays byte for byte as it was. A store that opened its file must then keep what it
+// held and save a new value. A broken promise aborts, so libFuzzer keeps the input.
 
 #include <bit>
 #include <cstddef>
@@ -64,7 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogCapture capture(log);
   std::vector<SettingsStore::Entry> before;
   {
-    auto store = SettingsStore::open(file, log);
+    std::unique_ptr<SettingsStore> store;
+    try {
+      store = SettingsStore::open(file, log);
+    } catch (const SettingsStore::Refused&) {
+      if (readBytes(file) != bytes || fs::exists(aside)) broken("a refused file was changed or moved");
+      return 0;
+    }
     before = store->entries();
     const bool movedAside = fs::exists(aside);
     if (movedAside) {
@@ -72,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!capture.containsError("moved it aside")) broken("moving the file aside was not logged");
       if (!before.empty()) broken("a store started on a fresh file holds entries");
     }
-    if (store->path().empty()) {
-      if (capture.errors().empty()) broken("running in memory was not logged");
+    if (!store->saves()) {
+      if (capture.errors().empty() && capture.warnings().empty()) broken("not saving was not logged");
       if (!movedAside && readBytes(file) != bytes) broken("a file left in place was changed");
       return 0;
     }
@@ -85,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Reopened, the file is ours and holds what the first store held, plus the new value.
   capture.clear();
   auto again = SettingsStore::open(file, log);
-  if (again->path().empty() || fs::exists(fs::path(file.string() + ".damaged-" + (fs::exists(aside) ? "2" : "1"))))
+  if (!again->saves() || fs::exists(fs::path(file.string() + ".damaged-" + (fs::exists(aside) ? "2" : "1"))))
     broken("a file the store wrote is not usable again: " + (capture.errors().empty() ? "" : capture.errors().back()));
   if (again->getInt(kProbeKey) != kProbeValue) broken("the value written was not kept");
   for (const SettingsStore::Entry& e : before) {

@@ -37,4 +37,33 @@ fs::path defaultSettingsPath(std::string_view appName) {
   return base / fs::path(std::string(appName)) / "settings.db";
 }
 
+fs::path followLinks(const fs::path& path) {
+  fs::path at = path;
+  std::error_code ec;
+  // As many links as the system itself follows before it calls it a loop.
+  for (int hops = 0; hops < 40; ++hops) {
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path target = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return {};
+}
+
+std::string whatStandsAt(const fs::path& path) {
+  std::error_code ec;
+  switch (fs::symlink_status(path, ec).type()) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found: return {};
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::symlink: return "a symbolic link";
+    default: break;
+  }
+  return ec ? "something that cannot be inspected (" + ec.message() + ")" : "something that is not a file";
+}
+
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <bit>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/store/move_aside.h"
+#include "engine/store/settings_path.h"
 #include "engine/store/sqlite_settings_file.h"
 
 namespace engine {
@@ -29,13 +31,17 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log& log) {
   return std::unique_ptr<SettingsStore>(new SettingsStore(log));
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, Log& log) {
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& given, Log& log) {
+  using Kind = SqliteSettingsFile::OpenError::Kind;
   std::unique_ptr<SettingsStore> store(new SettingsStore(log));
-  const std::string where = "settings store: " + quoted(file);
-  if (file.empty()) {
-    log.error("settings store: no file was given; settings are kept in memory only for this run");
-    return store;
-  }
+  if (given.empty()) throw Refused("settings store: no file was given");
+  const fs::path file = followLinks(given);
+  if (file.empty()) throw Refused("settings store: " + quoted(given) + " is a loop of symbolic links");
+  // The message names the path as given, and the file it leads to when that is another.
+  const std::string where =
+      "settings store: " + quoted(given) + (file == given ? "" : " (a link to " + quoted(file) + ")");
+  auto refusal = [&where](const std::string& what) { return Refused(where + ": " + what + "; nothing was changed"); };
+  if (const std::string there = whatStandsAt(file); !there.empty()) throw refusal(there + " is there, not a settings file");
 
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -45,14 +51,44 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, Log& lo
     return store;
   }
 
-  SqliteSettingsFile::OpenError error;
-  store->file_ = SqliteSettingsFile::open(file, store->table_, log, error);
-  if (!store->file_ && !error.damaged) {
-    log.error(where + ": " + error.reason + "; the file is left as it is and settings are kept in memory only for "
-                      "this run");
-    return store;
+  std::string reason;
+  switch (store->lock_.lock(file, kLockWait, reason)) {
+    case FileLock::Status::Held: break;
+    case FileLock::Status::InUse:
+    case FileLock::Status::CannotRead:
+    case FileLock::Status::NotRegular: throw refusal(reason);
+    case FileLock::Status::Missing:
+    case FileLock::Status::Failed:
+      log.error(where + ": " + reason + "; settings are kept in memory only for this run");
+      return store;
   }
+
+  // Writing needs the file, its folder (where the journal goes) and the journal's files.
+  auto forbidsWriting = [](const fs::path& p) { return ::access(p.c_str(), F_OK) == 0 && ::access(p.c_str(), W_OK) != 0; };
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const char* unwritable = !store->lock_.writable()                     ? "it cannot be written"
+                           : ::access(folder.c_str(), W_OK | X_OK) != 0 ? "its folder cannot be written"
+                           : forbidsWriting(file.string() + "-wal")     ? "its journal file cannot be written"
+                           : forbidsWriting(file.string() + "-shm")     ? "its shared-memory file cannot be written"
+                                                                        : nullptr;
+
+  SqliteSettingsFile::OpenError error;
+  store->file_ = SqliteSettingsFile::open(file, unwritable == nullptr, store->table_, log, error);
   if (!store->file_) {
+    switch (error.kind) {
+      case Kind::ReadOnly:
+        log.warning(where + ": " + (unwritable ? unwritable : error.reason) + "; its " +
+                    std::to_string(store->table_.size()) + " values are read, but nothing will be saved this run");
+        store->path_ = file;
+        return store;
+      case Kind::NotOurs: throw refusal(error.reason);
+      case Kind::System:
+        log.error(where + ": " + error.reason +
+                  "; the file is left as it is and settings are kept in memory only for this run");
+        return store;
+      case Kind::Damaged: break;
+    }
+    store->lock_.release();
     std::string moveError;
     const std::optional<fs::path> aside = moveAside(file, moveError);
     if (!aside) {
@@ -63,9 +99,12 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, Log& lo
     log.error(where + " is unusable (" + error.reason + "); moved it aside to " + quoted(*aside) +
               " and started with empty settings" + (moveError.empty() ? "" : " (" + moveError + ")"));
     store->table_.clear();
-    store->file_ = SqliteSettingsFile::open(file, store->table_, log, error);
+    const FileLock::Status again = store->lock_.lock(file, kLockWait, reason);
+    if (again == FileLock::Status::Held) store->file_ = SqliteSettingsFile::open(file, true, store->table_, log, error);
     if (!store->file_) {
-      log.error(where + ": cannot create a fresh settings file either (" + error.reason +
+      store->table_.clear();
+      log.error(where + ": cannot create a fresh settings file either (" +
+                (again == FileLock::Status::Held ? error.reason : reason) +
                 "); settings are kept in memory only for this run");
       return store;
     }

@@ -2,10 +2,12 @@
 // The engine's persistent settings: typed int and float values under case-sensitive keys, read
 // from memory every frame and written to one SQLite file once per frame by commit().
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/system.h"
+#include "engine/store/file_lock.h"
 
 namespace engine {
 
@@ -28,14 +31,32 @@ class SqliteSettingsFile;
 //   at commit(), which the application calls at the end of every frame, so a frame's changes are
 //   kept together or not at all. The destructor commits what is still pending.
 // - Disk trouble never stops the game: a failing commit is logged once and retried by the next
-//   one; a damaged file is moved aside and the store starts empty.
+//   one; a damaged file of ours is moved aside and the store starts empty.
+// - Only what is ours is ever changed: anything else at the path is refused and left alone.
+// - One process at a time owns a file: it holds a lock on it from open() to destruction.
 // Main thread only.
 class SettingsStore : public System {
  public:
+  // How long open() waits for another process to let go of the file's locks.
+  static constexpr std::chrono::milliseconds kLockWait{2000};
+
+  // Thrown by open() for a path that is not ours to use; nothing at the path was changed.
+  class Refused : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   // A store without a file, for tests and for runs that must not touch the disk.
   static std::unique_ptr<SettingsStore> inMemory(Log& log);
-  // Opens or creates `file` (and its folders). Never fails: a file that cannot be used is moved
-  // aside, or the store runs in memory; either way the reason is logged.
+  // Opens or creates `file` (and its folders), through symbolic links to the file they name.
+  // - a regular file of ours, or none: read, and saved to every frame;
+  // - a file of ours that is damaged: moved aside (never deleted), and the store starts empty;
+  // - a file that can be read but not written (permissions, a read-only folder, another
+  //   program's write lock held for kLockWait): its values are read, nothing is saved;
+  // - trouble of the system (no folder can be made, I/O errors): the store runs in memory;
+  // each logged once with the reason. Throws Refused, with one line naming the path and what is
+  // there, for anything else: a folder, a device, a FIFO, a socket, another program's file, a
+  // file of a newer format, a file we may not read, or one another process holds for kLockWait.
   static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, Log& log);
 
   ~SettingsStore();
@@ -67,8 +88,10 @@ class SettingsStore : public System {
   };
   std::vector<Entry> entries() const;
 
-  // The file the store persists to; empty when it runs in memory.
+  // The file the store was read from; empty when it runs in memory.
   const std::filesystem::path& path() const { return path_; }
+  // Whether changes reach the file: false in memory and for a file that cannot be written.
+  bool saves() const { return file_ != nullptr; }
   // Changes not yet in the file (0 for a store in memory after commit()).
   size_t pendingChanges() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
 
@@ -100,6 +123,7 @@ class SettingsStore : public System {
   Changes dirty_;
   bool clearPending_ = false;
   bool commitFailing_ = false;
+  FileLock lock_;  // released after the file is closed (see FileLock::release)
   std::unique_ptr<SqliteSettingsFile> file_;
   std::filesystem::path path_;
 };

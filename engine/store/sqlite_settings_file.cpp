@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
+#include <fstream>
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
@@ -87,24 +89,26 @@ struct Query {
 };
 
 // Runs a one-row, one-column query such as a pragma.
-bool queryInt(sqlite3* db, const char* sql, int64_t& out, SqliteSettingsFile::OpenError& error) {
+using OpenError = SqliteSettingsFile::OpenError;
+
+bool queryInt(sqlite3* db, const char* sql, int64_t& out, OpenError& error) {
   Query q(db, sql);
   if (q.row()) {
     out = sqlite3_column_int64(q.stmt, 0);
     return true;
   }
-  error = {isDamage(q.rc), "reading it failed: " + describe(db, q.rc)};
+  error = {OpenError::Kind::System, "reading it failed: " + describe(db, q.rc)};
   return false;
 }
 
-bool queryText(sqlite3* db, const char* sql, std::string& out, SqliteSettingsFile::OpenError& error) {
+bool queryText(sqlite3* db, const char* sql, std::string& out, OpenError& error) {
   Query q(db, sql);
   if (q.row()) {
     const auto* text = sqlite3_column_text(q.stmt, 0);
     out = text ? reinterpret_cast<const char*>(text) : "";
     return true;
   }
-  error = {isDamage(q.rc), "reading it failed: " + describe(db, q.rc)};
+  error = {OpenError::Kind::System, "reading it failed: " + describe(db, q.rc)};
   return false;
 }
 
@@ -121,62 +125,167 @@ void SqliteSettingsFile::close() {
   db_ = nullptr;
 }
 
-std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& file, SettingsStore::Table& table,
-                                                             Log& log, OpenError& error) {
+namespace {
+
+// The first bytes of every SQLite database, and where its header keeps the application id.
+constexpr std::string_view kDatabaseMagic{"SQLite format 3\0", 16};
+constexpr size_t kHeaderSize = 100;
+constexpr size_t kUserVersionOffset = 60;
+constexpr size_t kApplicationIdOffset = 68;
+
+struct Header {
+  bool empty = false;    // a file of no bytes: a database not yet begun
+  bool database = false; // begins as an SQLite database does
+  uint32_t applicationId = 0;
+  uint32_t userVersion = 0;
+};
+
+uint32_t bigEndian(const char* bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[i]);
+  return v;
+}
+
+Header readHeader(const fs::path& file) {
+  Header h;
+  std::ifstream in(file, std::ios::binary);
+  char bytes[kHeaderSize] = {};
+  in.read(bytes, sizeof bytes);
+  const auto got = static_cast<size_t>(in.gcount());
+  h.empty = got == 0;
+  h.database = got == kHeaderSize && std::string_view(bytes, kDatabaseMagic.size()) == kDatabaseMagic;
+  if (h.database) {
+    h.applicationId = bigEndian(bytes + kApplicationIdOffset);
+    h.userVersion = bigEndian(bytes + kUserVersionOffset);
+  }
+  return h;
+}
+
+// A URI that opens the file for reading without the journal's sidecar files, which a folder we
+// may not write cannot hold; only right when no journal holds frames the file lacks.
+std::string immutableUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+bool hasFrames(const fs::path& journal) {
   std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  const bool existed = fs::exists(status);
-  if (existed && !fs::is_regular_file(status)) {
-    error = {true, fs::is_directory(status) ? "a folder is in its place" : "it is not a regular file"};
+  const auto size = fs::file_size(journal, ec);
+  return !ec && size > 0;
+}
+
+std::string otherFormat(int64_t version) {
+  return "it has settings format " + std::to_string(version) + ", and this program reads format " +
+         std::to_string(kSchemaVersion) + " only";
+}
+
+// The number of tables, indexes and such in a database whose journal holds nothing, read
+// without making the journal's files beside it; -1 when it cannot be read as a database.
+int64_t schemaObjects(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int64_t objects = -1;
+  if (sqlite3_open_v2(immutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      objects = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return objects;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& file, bool mayWrite,
+                                                             SettingsStore::Table& table, Log& log,
+                                                             OpenError& error) {
+  using Kind = OpenError::Kind;
+  const Header header = readHeader(file);
+  if (!header.empty && !header.database) {
+    error = {Kind::NotOurs, "it is not a settings file (it does not begin as an SQLite database does)"};
     return nullptr;
   }
-  if (!existed && status.type() != fs::file_type::not_found) {
-    error = {false, "cannot inspect it: " + ec.message()};
+  if (header.database && header.applicationId != 0 && header.applicationId != kApplicationId) {
+    error = {Kind::NotOurs, "it is another program's database (application id " +
+                                std::to_string(header.applicationId) + "), not a settings file"};
     return nullptr;
+  }
+  // Damage is ours to mend only in a file that says it is ours; any other stays as it is.
+  bool ours = header.applicationId == kApplicationId;
+  auto fault = [&ours](int rc) { return !isDamage(rc) ? Kind::System : ours ? Kind::Damaged : Kind::NotOurs; };
+  // When the journal holds nothing the header tells it all, and a file that is not ours is
+  // refused before a connection could leave journal files beside it.
+  const fs::path journal = fs::path(file.string() + "-wal");
+  if (!header.empty && !hasFrames(journal)) {
+    if (!ours) {
+      const int64_t objects = schemaObjects(file);
+      if (objects != 0) {
+        error = {Kind::NotOurs, objects < 0 ? "it is not a settings file (it cannot be read as a database)"
+                                            : "it is another program's database (" + std::to_string(objects) +
+                                                  " schema objects), not a settings file"};
+        return nullptr;
+      }
+    } else if (header.userVersion != kSchemaVersion) {
+      error = {Kind::NotOurs, otherFormat(header.userVersion)};
+      return nullptr;
+    }
   }
 
   std::unique_ptr<SqliteSettingsFile> self(new SqliteSettingsFile);
-  const int openRc = sqlite3_open_v2(file.c_str(), &self->db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+  const bool immutable = !mayWrite && !hasFrames(journal);
+  const int openRc = sqlite3_open_v2(
+      immutable ? immutableUri(file).c_str() : file.c_str(), &self->db_,
+      (mayWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE, nullptr);
   sqlite3* db = self->db_;
   if (openRc != SQLITE_OK) {
-    // A file that exists but that we may not read or write is unusable to us, and moving it
-    // aside helps. Other failures to open (no file handles left, an I/O error) pass, and must
-    // not cost the player a sound file.
-    const bool forbidden = existed && (openRc & 0xff) == SQLITE_CANTOPEN && ::access(file.c_str(), R_OK | W_OK) != 0;
-    error = {isDamage(openRc) || forbidden, "cannot open it: " + describe(db, openRc)};
+    error = {fault(openRc), "cannot open it: " + describe(db, openRc)};
     return nullptr;
   }
   // Until the file is known to be ours, closing must not fold a journal into it: a file that is
   // moved aside keeps the bytes it had.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    error = {true, "it cannot be written (read-only)"};
-    return nullptr;
-  }
-  // Opening may wait briefly for another instance of the program that is writing the file.
-  sqlite3_busy_timeout(db, 250);
+  // Reading waits a while for another program that is writing the file.
+  sqlite3_busy_timeout(db, static_cast<int>(SettingsStore::kLockWait.count()));
 
   int64_t appId = 0, version = 0, objects = 0;
-  if (!queryInt(db, "PRAGMA application_id", appId, error)) return nullptr;
-  if (!queryInt(db, "PRAGMA user_version", version, error)) return nullptr;
-  if (!queryInt(db, "SELECT count(*) FROM sqlite_schema", objects, error)) return nullptr;
+  auto readInt = [&](const char* sql, int64_t& out) {
+    if (queryInt(db, sql, out, error)) return true;
+    error.kind = fault(sqlite3_errcode(db));
+    return false;
+  };
+  if (!readInt("PRAGMA application_id", appId) || !readInt("PRAGMA user_version", version) ||
+      !readInt("SELECT count(*) FROM sqlite_schema", objects))
+    return nullptr;
+  ours = appId == kApplicationId;
   const bool fresh = appId == 0 && objects == 0;
   if (!fresh) {
-    if (appId != kApplicationId) {
-      error = {true, "it is another program's database (application id " + std::to_string(appId) + ", " +
-                         std::to_string(objects) + " schema objects), not a settings file"};
+    if (!ours) {
+      error = {Kind::NotOurs, "it is another program's database (application id " + std::to_string(appId) + ", " +
+                                  std::to_string(objects) + " schema objects), not a settings file"};
       return nullptr;
     }
     if (version != kSchemaVersion) {
-      error = {true, "it has settings format " + std::to_string(version) + ", this program reads format " +
-                         std::to_string(kSchemaVersion)};
+      error = {Kind::NotOurs, otherFormat(version)};
       return nullptr;
     }
     std::string check;
-    if (!queryText(db, "PRAGMA quick_check", check, error)) return nullptr;
+    if (!queryText(db, "PRAGMA quick_check", check, error)) {
+      error.kind = fault(sqlite3_errcode(db));
+      return nullptr;
+    }
     if (check != "ok") {
-      error = {!checkHitSystemTrouble(check), "the integrity check failed: " + check};
+      error = {checkHitSystemTrouble(check) ? Kind::System : Kind::Damaged, "the integrity check failed: " + check};
       return nullptr;
     }
     // A table changed by hand (another constraint, a trigger, an index) could refuse every
@@ -187,24 +296,30 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
       const auto* text = sqlite3_column_text(schema.stmt, 0);
       tableSql = text ? reinterpret_cast<const char*>(text) : "";
     } else if (schema.rc != SQLITE_OK) {
-      error = {isDamage(schema.rc), "reading it failed: " + describe(db, schema.rc)};
+      error = {fault(schema.rc), "reading it failed: " + describe(db, schema.rc)};
       return nullptr;
     }
     if (objects != 1 || tableSql != kSettingsTable) {
-      error = {true, "its tables are not those of a settings file (" + std::to_string(objects) +
-                         " schema objects; the settings table is " + (tableSql.empty() ? "missing" : "changed") + ")"};
+      error = {Kind::Damaged, "its tables are not those of a settings file (" + std::to_string(objects) +
+                                  " schema objects; the settings table is " + (tableSql.empty() ? "missing" : "changed") +
+                                  ")"};
       return nullptr;
     }
+    if (!loadEntries(db, file, table, log, error)) return nullptr;
   }
+  // From here on the values are read: trouble with writing costs saving, never the values.
+  // (A fresh file had nothing to read: it failing to be set up is the system's trouble.)
+  auto readOnly = [&](std::string reason) {
+    error = {fresh && mayWrite ? Kind::System : Kind::ReadOnly, std::move(reason)};
+    return nullptr;
+  };
+  if (!mayWrite) return readOnly("it cannot be written");
 
   // WAL: a commit appends to the journal and never rewrites the database in place, so a process
   // killed at any instant leaves the last committed transaction readable.
   std::string mode;
-  if (!queryText(db, "PRAGMA journal_mode = WAL", mode, error)) return nullptr;
-  if (mode != "wal") {
-    error = {false, "it cannot use a write-ahead journal here (journal mode stays '" + mode + "')"};
-    return nullptr;
-  }
+  if (!queryText(db, "PRAGMA journal_mode = WAL", mode, error)) return readOnly(error.reason);
+  if (mode != "wal") return readOnly("it cannot use a write-ahead journal here (journal mode stays '" + mode + "')");
   // synchronous = NORMAL: in WAL mode every commit is written to the journal before commit()
   // returns, so it survives the death of the process at any moment (the durability the game
   // needs), and the file stays consistent through a power cut, which may only lose the last
@@ -213,44 +328,60 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
   char* message = nullptr;
   if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, &message) != SQLITE_OK ||
       (fresh && sqlite3_exec(db, kCreateSchema, nullptr, nullptr, &message) != SQLITE_OK)) {
-    const int rc = sqlite3_errcode(db);
-    error = {isDamage(rc), std::string("cannot set it up: ") + (message ? message : sqlite3_errstr(rc))};
+    const std::string reason = std::string("cannot set it up: ") + (message ? message : sqlite3_errstr(sqlite3_errcode(db)));
     sqlite3_free(message);
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return nullptr;
+    return readOnly(reason);
   }
 
   auto prepare = [&](const char* sql, Statement& into) {
     sqlite3_stmt* s = nullptr;
     const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     into.reset(s);
-    if (rc != SQLITE_OK) error = {true, "its tables are not those of a settings file: " + describe(db, rc)};
+    if (rc != SQLITE_OK) error = {Kind::Damaged, "its tables are not those of a settings file: " + describe(db, rc)};
     return rc == SQLITE_OK;
   };
   if (!prepare("BEGIN IMMEDIATE", self->begin_) || !prepare("COMMIT", self->commit_) ||
       !prepare("ROLLBACK", self->rollback_) ||
       !prepare("INSERT OR REPLACE INTO settings(key, kind, value) VALUES (?1, ?2, ?3)", self->upsert_) ||
       !prepare("DELETE FROM settings WHERE key = ?1", self->erase_) ||
-      !prepare("DELETE FROM settings", self->eraseAll_))
+      !prepare("DELETE FROM settings", self->eraseAll_)) {
+    table.clear();
     return nullptr;
+  }
   // A header may forbid writing a file that reads well (a file format newer than this SQLite
   // writes): a trial write, rolled back, finds that out now rather than at every frame's commit.
+  // Another program's write lock held past the wait makes the run one that does not save.
   if (!fresh) {
     char* failure = nullptr;
     const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; PRAGMA user_version = 1;", nullptr, nullptr, &failure);
     const std::string reason = failure ? failure : sqlite3_errstr(rc);
     sqlite3_free(failure);
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      error = {isDamage(rc) || (rc & 0xff) == SQLITE_READONLY, "it cannot be written: " + reason};
+    if (rc == SQLITE_READONLY || isDamage(rc)) {
+      // Plain SQLITE_READONLY on a file, folder and journal we may write: the header's doing.
+      table.clear();
+      error = {Kind::Damaged, "it cannot be written: " + reason};
       return nullptr;
     }
+    if (rc != SQLITE_OK)
+      return readOnly((rc & 0xff) == SQLITE_BUSY ? "another program held its write lock for " +
+                                                       std::to_string(SettingsStore::kLockWait.count()) + " ms"
+                                                 : "it cannot be written: " + reason);
   }
+  // From here on a frame never waits for another process's lock: the commit fails, the changes
+  // stay pending and the next frame tries again.
+  sqlite3_busy_timeout(db, 0);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return self;
+}
 
+bool SqliteSettingsFile::loadEntries(sqlite3* db, const fs::path& file, SettingsStore::Table& table, Log& log,
+                                     OpenError& error) {
   Query rows(db, "SELECT key, kind, value FROM settings");
   if (rows.rc != SQLITE_OK) {
-    error = {true, "its tables are not those of a settings file: " + describe(db, rows.rc)};
-    return nullptr;
+    error = {OpenError::Kind::Damaged, "its tables are not those of a settings file: " + describe(db, rows.rc)};
+    return false;
   }
   while (rows.row()) {
     const auto* keyText = static_cast<const char*>(sqlite3_column_blob(rows.stmt, 0));
@@ -276,14 +407,11 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
   }
   if (rows.rc != SQLITE_OK) {
     table.clear();
-    error = {isDamage(rows.rc), "reading its entries failed: " + describe(db, rows.rc)};
-    return nullptr;
+    error = {isDamage(rows.rc) ? OpenError::Kind::Damaged : OpenError::Kind::System,
+             "reading its entries failed: " + describe(db, rows.rc)};
+    return false;
   }
-  // From here on a frame never waits for another process's lock: the commit fails, the changes
-  // stay pending and the next frame tries again.
-  sqlite3_busy_timeout(db, 0);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  return self;
+  return true;
 }
 
 bool SqliteSettingsFile::step(sqlite3_stmt* s, std::string& error) {

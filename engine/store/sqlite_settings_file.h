@@ -17,14 +17,21 @@ namespace engine {
 class SqliteSettingsFile {
  public:
   struct OpenError {
-    bool damaged = false;  // the file itself is unusable (moving it aside helps), not the system
+    enum class Kind {
+      System,    // the system is in trouble (I/O, memory): nothing was read, the file stays
+      Damaged,   // a file of ours that cannot be used: moving it aside helps
+      NotOurs,   // not a settings file this program may read or change: it stays as it is
+      ReadOnly,  // the entries were read, but the file cannot be written this run
+    };
+    Kind kind = Kind::System;
     std::string reason;
   };
 
-  // Opens or creates the database at `file` and loads its entries into `table`. Entries that
-  // cannot be read as a setting are logged and skipped (they stay in the file).
-  static std::unique_ptr<SqliteSettingsFile> open(const std::filesystem::path& file, SettingsStore::Table& table,
-                                                  Log& log, OpenError& error);
+  // Opens or creates the regular file `file` (for reading only unless `mayWrite`) and loads its
+  // entries into `table`. Entries that cannot be read as a setting are logged and skipped (they
+  // stay in the file). Without a file, `table` holds the entries only for a ReadOnly error.
+  static std::unique_ptr<SqliteSettingsFile> open(const std::filesystem::path& file, bool mayWrite,
+                                                  SettingsStore::Table& table, Log& log, OpenError& error);
   ~SqliteSettingsFile();
   SqliteSettingsFile(const SqliteSettingsFile&) = delete;
   SqliteSettingsFile& operator=(const SqliteSettingsFile&) = delete;
@@ -40,6 +47,8 @@ class SqliteSettingsFile {
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
   SqliteSettingsFile() = default;
+  static bool loadEntries(sqlite3* db, const std::filesystem::path& file, SettingsStore::Table& table, Log& log,
+                          OpenError& error);
   bool step(sqlite3_stmt* s, std::string& error);
   void close();
 

@@ -1,5 +1,6 @@
 #include "stone_shooter/game/data.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -24,9 +25,9 @@ int Data::GetBestScore() { return store().getInt(bestScoreKey, bestScoreDefault)
 void Data::SetBestScore(int newBestScore) { store().setInt(bestScoreKey, newBestScore); }
 int Data::GetCoinsCount() { return store().getInt(coinsCountKey, coinsCountDefault); }
 void Data::SetCoinsCount(int newCoinsCount) { store().setInt(coinsCountKey, newCoinsCount); }
-int Data::GetShootPower() { return store().getInt(shootPowerKey, shootPowerDefault); }
+int Data::GetShootPower() { return std::max(1, store().getInt(shootPowerKey, shootPowerDefault)); }
 void Data::SetShootPower(int value) { store().setInt(shootPowerKey, value); }
-int Data::GetShootSpeed() { return store().getInt(shootSpeedKey, shootSpeedDefault); }
+int Data::GetShootSpeed() { return std::max(1, store().getInt(shootSpeedKey, shootSpeedDefault)); }
 void Data::SetShootSpeed(int value) { store().setInt(shootSpeedKey, value); }
 
 }  // namespace Quarrix

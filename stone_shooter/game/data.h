@@ -2,7 +2,9 @@
 // Data: the one place where the stone shooter reads and writes the settings store. Four int
 // keys; every call goes to the store of the bound application (BoundApplication) at once,
 // nothing is cached. Without a bound application, or one without a settings store, a call
-// throws std::logic_error.
+// throws std::logic_error. An upgrade level stored below 1 (a file edited by hand, or damaged)
+// reads as 1, so prices stay positive and bullets never heal; the stored value stays as it is
+// until the game writes the key again.
 
 namespace Quarrix {
 

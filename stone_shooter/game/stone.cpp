@@ -1,5 +1,8 @@
 #include "stone_shooter/game/stone.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/application.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigid_body2d.h"
@@ -56,7 +59,9 @@ void Stone::onTriggerEnter2D(engine::Collider2D& other) {
   // A bullet that an earlier stone of this step already took back is out of play.
   if (!bullet || !bullet->IsOut() || GameManager::IsGameFinished()) return;
   const int power = bullet->ShootPower();
-  const int newHP = _hp - power;
+  // Held in the int range: hit points and power may be anything a scene or a store gives.
+  const int newHP = static_cast<int>(std::clamp<long long>(static_cast<long long>(_hp) - power,
+                                                           std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   const int damage = newHP >= 0 ? power : _hp;
   bullet->ReturnToPool();
   Events::BulletHitStone.Call(static_cast<float>(damage));

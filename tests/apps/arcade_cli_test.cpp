@@ -1,7 +1,9 @@
 // The executable as scripts see it: exit status, one-line errors, the JSON report.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -19,9 +21,10 @@ struct Result {
   std::string out, err;
 };
 
-Result runArcade(const std::string& args) {
+// Runs the executable through the shell, with `environment` ("NAME=value ...") before it.
+Result runArcade(const std::string& args, const std::string& environment = "") {
   const fs::path errFile = fs::temp_directory_path() / ("arcade_cli_err_" + std::to_string(::getpid()));
-  const std::string cmd = std::string(ARCADE_EXE) + " " + args + " 2>" + errFile.string();
+  const std::string cmd = environment + " " + std::string(ARCADE_EXE) + " " + args + " 2>" + errFile.string();
   Result r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -71,13 +74,71 @@ TEST(ArcadeCli, ScreenshotOfEachGameIsAPng) {
   }
 }
 
-TEST(ArcadeCli, BadArgumentsGiveOneLineAndStatus2) {
-  for (const char* args : {"--frames x", "--dt 0", "--report xml", "--no-such-flag", "--scene Nope --headless --memory-store"}) {
-    const Result r = runArcade(args);
-    EXPECT_EQ(r.status, 2) << args;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
-    EXPECT_TRUE(r.out.empty()) << args;
+// Arguments of the wrong type, and values of the right type that mean nothing, and an output
+// that cannot be written: one line naming what is wrong, status 2, and nothing on disk changed
+// (the default settings folder included: XDG_DATA_HOME points into the test's folder).
+TEST(ArcadeCli, BadArgumentsGiveOneLineAndStatus2AndChangeNothing) {
+  struct Case {
+    const char* args;
+    const char* said;  // part of the line
+  } cases[] = {
+      {"--frames x", "--frames"},
+      {"--report xml", "--report"},
+      {"--no-such-flag", "no-such-flag"},
+      {"--scene Nope", "'Nope'"},
+      {"--scene ''", "--scene"},
+      {"--settings ''", "--settings"},
+      {"--settings S/s.db --memory-store", "--memory-store"},
+      {"--dt 0", "--dt"},
+      {"--dt -0.01", "--dt"},
+      {"--dt nan", "'nan' is not a finite number"},
+      {"--dt inf", "'inf' is not a finite number"},
+      {"--dt 2", "--dt"},
+      {"--seed -1", "--seed"},
+      {"--seed 99999999999999999999999", "--seed"},
+      {"--seed 1.5", "--seed"},
+      {"--log-level loud", "--log-level"},
+      {"--screenshot ''", "--screenshot"},
+      {"--screenshot /dev/full", "/dev/full"},
+      {"--screenshot S/no/such/folder/shot.png", "shot.png"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string args = c.args;
+    for (size_t at; (at = args.find("S/")) != std::string::npos;) args.replace(at, 1, dir.path.string());
+    const Result r = runArcade("--headless --frames 3 " + args, "XDG_DATA_HOME=" + dir.path.string());
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+    const bool untouched = fs::is_empty(dir.path) || std::string(c.args).find("--screenshot") != std::string::npos;
+    EXPECT_TRUE(untouched) << c.args << ": something was written";
   }
+}
+
+// One process plays on a settings file at a time: a second is refused with a line naming the
+// file, so it cannot overwrite the first one's progress with older values.
+TEST(ArcadeCli, ASecondInstanceOnTheSameSettingsFileIsRefused) {
+  TempDir dir;
+  const fs::path settings = dir.path / "settings.db";
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    execl(ARCADE_EXE, ARCADE_EXE, "--headless", "--autoplay", "--scene", "StoneShooter", "--frames", "100000000",
+          "--settings", settings.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The first has the file once its store made it.
+  for (int i = 0; i < 500 && !fs::exists(settings.string() + "-wal"); ++i) usleep(10000);
+  const Result second = runArcade("--headless --autoplay --scene StoneShooter --frames 60 --settings " + settings.string());
+  kill(first, SIGKILL);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the first instance kept playing";
+  EXPECT_EQ(second.status, 2) << second.err;
+  EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+  EXPECT_NE(second.err.find("'" + settings.string() + "'"), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("another process"), std::string::npos) << second.err;
 }
 
 struct Damaged {

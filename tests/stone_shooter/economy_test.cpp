@@ -87,6 +87,25 @@ TEST_F(Economy, ADamagedStoreNeitherOverflowsPricesNorCoins) {
   EXPECT_EQ(store->getInt("Power"), 2147483647);
 }
 
+TEST_F(Economy, UpgradeLevelsStoredBelowOneCountAsOneUntilTheGameWritesThem) {
+  for (const int stored : {0, -1, -2147483647 - 1}) {
+    SCOPED_TRACE(stored);
+    store->setInt("Power", stored);
+    store->setInt("Speed", stored);
+    store->setInt("CoinsCount", 500);
+    UpgradeStatePower power(nullptr);
+    UpgradeStateSpeed speed(nullptr);
+    EXPECT_EQ(power.GetNextPrice(), 20) << "a purchase never adds coins";
+    EXPECT_EQ(speed.GetNextPrice(), 15);
+    EXPECT_EQ(power.GetCurrentAbilityValueText(), "1%");
+    EXPECT_EQ(store->getInt("Power"), stored) << "reading leaves the stored value alone";
+    power.Upgrade();
+    EXPECT_EQ(Data::GetCoinsCount(), 480);
+    EXPECT_EQ(store->getInt("Power"), 2);
+    EXPECT_EQ(store->getInt("Speed"), stored);
+  }
+}
+
 TEST_F(Economy, TheBestScoreIsStoredOnlyWhenBeaten) {
   store->setInt("BestScore", 12);
   struct Row {

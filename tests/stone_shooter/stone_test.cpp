@@ -38,7 +38,8 @@ TEST_F(Stones, AHitTakesThePowerAndAtZeroTheStoneBreaks) {
     const char* text;
     bool breaks;
   };
-  for (const Row r : {Row{5, 2, 2.f, "3", false}, Row{3, 3, 3.f, "0", true}, Row{3, 5, 3.f, "-2", true}, Row{1500, 1, 1.f, "1.5K", false}}) {
+  for (const Row r : {Row{5, 2, 2.f, "3", false}, Row{3, 3, 3.f, "0", true}, Row{3, 5, 3.f, "-2", true}, Row{1500, 1, 1.f, "1.5K", false},
+                     Row{-10, 2147483647, -10.f, "", true}}) {
     damages.clear();
     broken.clear();
     Stone& s = makeStone(app, {0.f, 0.f}, r.hp);
@@ -56,7 +57,7 @@ TEST_F(Stones, AHitTakesThePowerAndAtZeroTheStoneBreaks) {
     EXPECT_EQ(bulletsOut(), 0u) << "the hit bullet went back to its pool";
     frames(1);
   }
-  EXPECT_EQ(ScoreManager::currentScore, 2.f + 3.f + 3.f + 1.f);
+  EXPECT_EQ(ScoreManager::currentScore, 2.f + 3.f + 3.f + 1.f - 10.f);
 }
 
 TEST_F(Stones, AnOverkillShowsTheNegativeHpBeforeTheBreak) {

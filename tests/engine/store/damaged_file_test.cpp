@@ -1,8 +1,7 @@
-// A settings file that cannot be used is moved aside with its bytes intact, and the store starts
-// empty on a fresh file at the same place.
+// A settings file of ours that is damaged is moved aside with its bytes intact, and the store
+// starts empty on a fresh file at the same place. (What is not ours: settings_path_table_test.)
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -30,43 +29,23 @@ void ourFileWith(const fs::path& file, int entries) {
   store->commit();
 }
 
+// Our file with its header intact and what follows it overwritten with `filler`.
+void damagedOurs(const fs::path& f, char filler) {
+  ourFileWith(f, 40);
+  std::string bytes = store_test::readBytes(f);
+  for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(filler + i % 5);
+  store_test::writeBytes(f, bytes);
+}
+
 const Damage kDamages[] = {
-    {"garbage bytes",
-     [](const fs::path& f) {
-       std::string bytes(8192, '\0');
-       for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
-       store_test::writeBytes(f, bytes);
-     }},
-    {"a few bytes of text", [](const fs::path& f) { store_test::writeBytes(f, "CoinsCount=1000\n"); }},
+    {"pages overwritten", [](const fs::path& f) { damagedOurs(f, 'x'); }},
     {"truncated database",
      [](const fs::path& f) {
        ourFileWith(f, 400);  // several pages, so that cutting it loses some
        const std::string bytes = store_test::readBytes(f);
        store_test::writeBytes(f, bytes.substr(0, bytes.size() / 2));
      }},
-    {"database of another program",
-     [](const fs::path& f) {
-       store_test::sql(f, "CREATE TABLE players(name TEXT, level INTEGER); INSERT INTO players VALUES ('a', 3)");
-     }},
-    {"our file in an unknown format",
-     [](const fs::path& f) {
-       ourFileWith(f, 1);
-       store_test::sql(f, "PRAGMA user_version = 7");
-     }},
-    {"a folder",
-     [](const fs::path& f) {
-       fs::create_directories(f);
-       store_test::writeBytes(f / "inside", "kept");
-     }},
 };
-
-// What stands at a path, for comparing before and after: a file's bytes or a folder's listing.
-std::string contents(const fs::path& p) {
-  if (!fs::is_directory(p)) return store_test::readBytes(p);
-  std::string listing = "folder:";
-  for (const auto& e : fs::directory_iterator(p)) listing += e.path().filename().string() + "=" + contents(e.path());
-  return listing;
-}
 
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
@@ -74,7 +53,7 @@ TEST_P(DamagedFile, IsMovedAsideAndTheStoreStartsEmpty) {
   TempFolder folder;
   const fs::path file = folder / "settings.db";
   GetParam().make(file);
-  const std::string original = contents(file);
+  const std::string original = store_test::readBytes(file);
 
   Log log;
   log.setConsole(false);
@@ -86,7 +65,7 @@ TEST_P(DamagedFile, IsMovedAsideAndTheStoreStartsEmpty) {
   const std::string& message = capture.errors()[0];
   EXPECT_NE(message.find(store_test::quoted(file)), std::string::npos) << message;
   EXPECT_NE(message.find(store_test::quoted(aside)), std::string::npos) << message;
-  EXPECT_EQ(contents(aside), original);
+  EXPECT_EQ(store_test::readBytes(aside), original);
 
   EXPECT_EQ(store->path(), file);
   EXPECT_FALSE(store->hasKey("key-0" + std::string(40, 'x')));
@@ -112,30 +91,18 @@ TEST(DamagedFileAgain, NeverOverwritesAnEarlierMovedAsideFile) {
   store_test::writeBytes(folder / "settings.db.damaged-2-wal", "stray");
   Log log;
   log.setConsole(false);
-  for (const char* bytes : {"first", "second", "third"}) {
-    store_test::writeBytes(file, bytes);
+  std::string damaged[3];
+  for (int i = 0; i < 3; ++i) {
+    fs::remove(file);
+    damagedOurs(file, static_cast<char>('a' + i));
+    damaged[i] = store_test::readBytes(file);
     SettingsStore::open(file, log);
   }
-  EXPECT_EQ(store_test::readBytes(folder / "settings.db.damaged-1"), "first");
+  EXPECT_EQ(store_test::readBytes(folder / "settings.db.damaged-1"), damaged[0]);
   EXPECT_FALSE(fs::exists(folder / "settings.db.damaged-2"));
   EXPECT_EQ(store_test::readBytes(folder / "settings.db.damaged-2-wal"), "stray");
-  EXPECT_EQ(store_test::readBytes(folder / "settings.db.damaged-3"), "second");
-  EXPECT_EQ(store_test::readBytes(folder / "settings.db.damaged-4"), "third");
-}
-
-TEST(DamagedFileAgain, AFileWeMayNotReadIsMovedAside) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
-  TempFolder folder;
-  const fs::path file = folder / "settings.db";
-  ourFileWith(file, 3);
-  fs::permissions(file, fs::perms::none);
-  Log log;
-  log.setConsole(false);
-  LogCapture capture(log);
-  auto store = SettingsStore::open(file, log);
-  EXPECT_TRUE(capture.containsError(file.string() + ".damaged-1"));
-  EXPECT_EQ(store->path(), file);
-  EXPECT_TRUE(fs::exists(folder / "settings.db.damaged-1"));
+  EXPECT_EQ(store_test::readBytes(folder / "settings.db.damaged-3"), damaged[1]);
+  EXPECT_EQ(store_test::readBytes(folder / "settings.db.damaged-4"), damaged[2]);
 }
 
 }  // namespace

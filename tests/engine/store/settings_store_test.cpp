@@ -109,7 +109,7 @@ TEST_F(StoreFile, ReopenSeesCommittedFramesOnly) {
   writer->deleteAll();
   writer->setInt("gamelevel", 1);
   {
-    auto reader = open();
+    auto reader = store_test::openCopy(file, log);
     EXPECT_EQ(reader->getInt("CoinsCount"), 1005);
     EXPECT_EQ(reader->getFloat("speedshoot"), 0.45f);
     EXPECT_EQ(reader->getInt("speedshoot", -1), -1);  // the type is kept in the file too
@@ -121,7 +121,7 @@ TEST_F(StoreFile, ReopenSeesCommittedFramesOnly) {
   }
 
   writer->commit();  // the frame ends: the full reset and the write after it land together
-  auto reader = open();
+  auto reader = store_test::openCopy(file, log);
   EXPECT_EQ(reader->getInt("gamelevel"), 1);
   for (const char* gone : {"CoinsCount", "speedshoot", "score", "lnumber", ""})
     EXPECT_FALSE(reader->hasKey(gone)) << gone;
@@ -130,7 +130,7 @@ TEST_F(StoreFile, ReopenSeesCommittedFramesOnly) {
   writer->commit();
   writer->deleteKey("lnumber");
   writer->commit();
-  EXPECT_FALSE(open()->hasKey("lnumber"));
+  EXPECT_FALSE(store_test::openCopy(file, log)->hasKey("lnumber"));
 }
 
 TEST_F(StoreFile, ValuesRoundTripBitForBit) {
@@ -185,7 +185,7 @@ TEST_F(StoreFile, FailingCommitsLogOnceKeepChangesAndRetry) {
   store->commit();
   EXPECT_EQ(store->pendingChanges(), 0u);
   EXPECT_TRUE(capture.containsInfo("works again"));
-  auto reader = open();
+  auto reader = store_test::openCopy(file, log);
   EXPECT_EQ(reader->getInt("CoinsCount"), 1005);
   EXPECT_EQ(reader->getInt("BestScore"), 12);
 

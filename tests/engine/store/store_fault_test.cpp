@@ -233,7 +233,7 @@ TEST_F(StoreFaults, AFullDiskIsLoggedOnceAndPlayGoesOnUntilThereIsRoomAgain) {
 
   Log other;
   other.setConsole(false);
-  EXPECT_EQ(SettingsStore::open(file, other)->getInt("CoinsCount"), 130);
+  EXPECT_EQ(store_test::openCopy(file, other)->getInt("CoinsCount"), 130);
 }
 
 TEST_F(StoreFaults, AFullDiskWhenTheFileIsFirstMadeLeavesTheRunInMemory) {

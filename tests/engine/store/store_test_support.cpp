@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/store/settings_store.h"
+
 namespace store_test {
 
 TempFolder::TempFolder() {
@@ -50,6 +52,15 @@ std::string quoted(const std::filesystem::path& p) {
   out += p.string();
   out += '\'';
   return out;
+}
+
+std::unique_ptr<engine::SettingsStore> openCopy(const std::filesystem::path& file, engine::Log& log) {
+  namespace fs = std::filesystem;
+  const fs::path copy = file.string() + ".copy";
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix);
+  fs::copy_file(file, copy);
+  if (fs::exists(file.string() + "-wal")) fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
+  return engine::SettingsStore::open(copy, log);
 }
 
 std::string sql(const std::filesystem::path& file, const char* statement) {
