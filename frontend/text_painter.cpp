@@ -1,6 +1,7 @@
 #include "frontend/text_painter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -159,8 +160,7 @@ TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrap
 }
 
 TextPainter::Piece* TextPainter::piece(const Placed& p) {
-  auto key = std::make_tuple(p.font, p.style, p.text);
-  auto it = pieces_.find(key);
+  auto it = pieces_.find(std::make_tuple(p.font, p.style, std::string_view(p.text)));
   if (it == pieces_.end()) {
     TTF_SetFontStyle(p.font, p.style);
     SurfacePtr surface(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -168,18 +168,30 @@ TextPainter::Piece* TextPainter::piece(const Placed& p) {
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    it = pieces_.emplace(key, Piece{std::move(texture), surface->w, surface->h, 0}).first;
+    it = pieces_.emplace(std::make_tuple(p.font, p.style, p.text), Piece{std::move(texture), surface->w, surface->h, 0}).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
 }
 
-void TextPainter::draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, Color color) {
+void TextPainter::draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, Color color, DrawList& out) {
   if (text.text().empty() || !(pixelsPerUnit > 0.f) || !std::isfinite(pixelsPerUnit)) return;
-  std::string key = text.text();
-  key += '\x1f' + text.font + '\x1f' + std::to_string(text.fontSize) + '\x1f' + std::to_string(static_cast<int>(text.fontStyle)) +
-         '\x1f' + std::to_string(std::lround(box.w)) + '\x1f' + std::to_string(pixelsPerUnit) + '\x1f' + std::to_string(text.lineSpacing) +
-         (text.richText ? "r" : "p");
+  // The layout's key: the text and everything that places its pieces, built in a kept string.
+  std::string& key = layoutKey_;
+  key.assign(text.text());
+  auto field = [&key](auto value) {
+    char buffer[32];
+    key += '\x1f';
+    key.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  };
+  key += '\x1f';
+  key += text.font;
+  field(text.fontSize);
+  field(static_cast<int>(text.fontStyle));
+  field(std::lround(box.w));
+  field(pixelsPerUnit);
+  field(text.lineSpacing);
+  key += text.richText ? 'r' : 'p';
   auto it = layouts_.find(key);
   if (it == layouts_.end()) it = layouts_.emplace(key, makeLayout(text, box.w, pixelsPerUnit)).first;
   Layout& layout = it->second;
@@ -199,11 +211,9 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& box, float pixe
       if (!pc) continue;
       const Color c = p.color ? Color{p.color->r, p.color->g, p.color->b, p.color->a * color.a} : color;
       auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-      SDL_SetTextureColorMod(pc->texture.get(), byte(c.r), byte(c.g), byte(c.b));
-      SDL_SetTextureAlphaMod(pc->texture.get(), byte(c.a));
       const float top = y + line.ascent - static_cast<float>(TTF_FontAscent(p.font));
       const SDL_FRect dst{std::round(x + p.x), std::round(top), static_cast<float>(pc->w), static_cast<float>(pc->h)};
-      SDL_RenderCopyF(renderer_, pc->texture.get(), nullptr, &dst);
+      out.addCopy(pc->texture.get(), dst, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     }
     y += line.height;
   }

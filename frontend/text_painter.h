@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
+#include "frontend/draw_list.h"
 #include "frontend/sdl_handles.h"
 
 namespace frontend {
@@ -33,9 +34,10 @@ class TextPainter {
   // Throws std::runtime_error naming the file when the default font cannot be opened.
   TextPainter(SDL_Renderer* renderer, const std::filesystem::path& defaultFont, engine::Log& log);
 
-  // Paints the label in `box`, its font sizes multiplied by `pixelsPerUnit` (output pixels
-  // per canvas unit), in `color` (the label's draw colour) unless markup overrides it.
-  void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color);
+  // Adds the label to `out` in `box`, its font sizes multiplied by `pixelsPerUnit` (output
+  // pixels per canvas unit), in `color` (the label's draw colour) unless markup overrides it.
+  // A label drawn before with the same text and style costs no allocation.
+  void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color, DrawList& out);
 
   // Forgets pieces and layouts unused for the last few frames.
   void endFrame();
@@ -77,8 +79,10 @@ class TextPainter {
   engine::Log& log_;
   std::map<std::pair<std::string, int>, FontPtr> fonts_;
   std::set<std::string> reportedFonts_;
-  std::map<std::tuple<TTF_Font*, int, std::string>, Piece> pieces_;
-  std::map<std::string, Layout> layouts_;
+  // Looked up by (font, style, text view), so finding a piece copies no text.
+  std::map<std::tuple<TTF_Font*, int, std::string>, Piece, std::less<>> pieces_;
+  std::map<std::string, Layout, std::less<>> layouts_;
+  std::string layoutKey_;  // reused for every lookup
   uint64_t frame_ = 1;
 };
 
