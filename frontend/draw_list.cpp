@@ -28,6 +28,19 @@ void DrawList::addTriangles(SDL_Texture* texture, SDL_BlendMode blend, std::span
   call.indexCount += static_cast<int>(indices.size());
 }
 
+std::span<SDL_Vertex> DrawList::appendTriangles(SDL_Texture* texture, SDL_BlendMode blend, size_t count) {
+  if (count == 0) return {};
+  Call& call = openCall(texture, blend);
+  const size_t first = vertices_.size();
+  const int base = call.vertexCount;
+  const int n = static_cast<int>(3 * count);
+  vertices_.resize(first + 3 * count);
+  for (int i = 0; i < n; ++i) indices_.push_back(base + i);
+  call.vertexCount += n;
+  call.indexCount += n;
+  return {vertices_.data() + first, 3 * count};
+}
+
 void DrawList::addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices) {
   if (vertices.size() < 3) return;
   Call& call = openCall(texture, blend);

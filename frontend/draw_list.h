@@ -19,6 +19,8 @@ class DrawList {
 
   // Triangles over `vertices`; `indices` count from the first of them.
   void addTriangles(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+  // Room for `count` more triangles of three vertices each, in order, for the caller to fill.
+  std::span<SDL_Vertex> appendTriangles(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
   // A triangle fan over `vertices` (a convex outline).
   void addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices);
   void addCopy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint);

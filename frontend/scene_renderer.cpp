@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <span>
@@ -43,7 +44,8 @@ namespace {
 const Vec3 kLightDirection = glm::normalize(Vec3(-0.32f, -0.77f, 0.55f));
 constexpr float kAmbient = 0.42f;
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f)); }
+// Rounds half up, which for these non-negative values is what std::lround gives, without the call.
+Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f + 0.5f); }
 SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -60,6 +62,14 @@ uint32_t mix(uint32_t x) {
   x ^= x >> 16;
   return x;
 }
+// A key that orders far before near, then a lower sorting order first: the depth's bits made
+// to sort as unsigned integers (negated, so that far comes first), above the sorting order.
+uint64_t farFirst(float depth, int sortingOrder) {
+  uint32_t bits = std::bit_cast<uint32_t>(std::isnan(depth) ? 0.f : -depth);
+  bits = bits & 0x80000000U ? ~bits : bits | 0x80000000U;
+  return static_cast<uint64_t>(bits) << 32 | (static_cast<uint32_t>(sortingOrder) ^ 0x80000000U);
+}
+
 float unitFloat(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000); }
 
 }  // namespace
@@ -220,22 +230,32 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
       }
       const float depth = -glm::dot(depthRow, Vec4((tri.a + tri.b + tri.c) / 3.f, 1.f));
       const SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+      const uint64_t key = farFirst(depth, mesh->sortingOrder);
       for (int i = 1; i + 1 < count; ++i) {
-        depthOrder_.push_back({depth, mesh->sortingOrder, static_cast<int>(triangles_.size())});
+        depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size())});
         triangles_.push_back({{out[0], out[i], out[i + 1]}, blend});
       }
     }
   }
   // Painter's order: far to near; the sorting order only breaks ties, then the order made.
-  std::sort(depthOrder_.begin(), depthOrder_.end(), [](const DepthKey& a, const DepthKey& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    if (a.order != b.order) return a.order < b.order;
-    return a.index < b.index;
-  });
-  static constexpr int kTriangle[3] = {0, 1, 2};
-  for (const DepthKey& k : depthOrder_) {
-    const MeshTriangle2D& tri = triangles_[static_cast<size_t>(k.index)];
-    list_.addTriangles(nullptr, tri.blend, tri.v, kTriangle);
+  // A stable radix sort on the key, a byte at a time from the lowest; bytes that every key
+  // shares (the sorting order, mostly) are skipped.
+  sortScratch_.resize(depthOrder_.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    size_t counts[257] = {};
+    for (const DepthKey& k : depthOrder_) ++counts[((k.farFirst >> shift) & 0xff) + 1];
+    if (std::find(std::begin(counts) + 1, std::end(counts), depthOrder_.size()) != std::end(counts)) continue;
+    for (int b = 1; b < 257; ++b) counts[b] += counts[b - 1];
+    for (const DepthKey& k : depthOrder_) sortScratch_[counts[(k.farFirst >> shift) & 0xff]++] = k;
+    depthOrder_.swap(sortScratch_);
+  }
+  // One run per stretch of the same blend mode, written straight into the list.
+  for (size_t i = 0; i < depthOrder_.size();) {
+    const SDL_BlendMode blend = triangles_[depthOrder_[i].index].blend;
+    size_t end = i + 1;
+    while (end < depthOrder_.size() && triangles_[depthOrder_[end].index].blend == blend) ++end;
+    SDL_Vertex* out = list_.appendTriangles(nullptr, blend, end - i).data();
+    for (; i < end; ++i, out += 3) std::copy_n(triangles_[depthOrder_[i].index].v, 3, out);
   }
 }
 

@@ -108,12 +108,11 @@ class SceneRenderer {
     SDL_BlendMode blend;
   };
   struct DepthKey {
-    float depth;
-    int order;
-    int index;  // into triangles_, also the tie-breaker that keeps the order stable
+    uint64_t farFirst;  // the depth, far to near, then the sorting order
+    uint32_t index;     // into triangles_, also the tie-breaker that keeps the order stable
   };
   std::vector<MeshTriangle2D> triangles_;
-  std::vector<DepthKey> depthOrder_;
+  std::vector<DepthKey> depthOrder_, sortScratch_;
   struct SpriteItem {
     const engine::SpriteRenderer* sprite;
     float depth;
