@@ -399,7 +399,9 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g) {
       const engine::Canvas* canvas = g.canvas();
       perUnit = (canvas ? canvas->rootCanvas()->scaleFactor() : 1.f) * scale_.y;
     }
-    text_.draw(*text, {minX, minY, maxX - minX, maxY - minY}, perUnit, color, list_);
+    const engine::Canvas* canvas = g.canvas();
+    const bool drifting = canvas && canvas->rootCanvas()->renderMode == engine::RenderMode::WorldSpace;
+    text_.draw(*text, {minX, minY, maxX - minX, maxY - minY}, perUnit, color, list_, drifting);
   }
 }
 

@@ -36,8 +36,12 @@ class TextPainter {
 
   // Adds the label to `out` in `box`, its font sizes multiplied by `pixelsPerUnit` (output
   // pixels per canvas unit), in `color` (the label's draw colour) unless markup overrides it.
-  // A label drawn before with the same text and style costs no allocation.
-  void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color, DrawList& out);
+  // A label drawn before with the same text and style costs no allocation. A label whose
+  // scale drifts from frame to frame (`drifting`: on a world-space canvas) is set in one of
+  // a few font sizes, about 9% apart, and its pieces are scaled to the size asked for, so it
+  // does not make new pieces for every pixel size it passes through.
+  void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color, DrawList& out,
+            bool drifting = false);
 
   // Forgets pieces and layouts unused for the last few frames.
   void endFrame();
@@ -66,6 +70,9 @@ class TextPainter {
   struct Layout {
     std::vector<Line> lines;
     float height = 0;
+    // The box widths its line breaks hold for: from its widest line up when nothing wrapped,
+    // else just the width it was made for. A label moving or growing on the screen keeps it.
+    float fitsFrom = 0, fitsTo = 0;
     uint64_t lastUsed = 0;
   };
 
