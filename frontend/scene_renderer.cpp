@@ -3,8 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <span>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
@@ -39,7 +44,8 @@ namespace {
 const Vec3 kLightDirection = glm::normalize(Vec3(-0.32f, -0.77f, 0.55f));
 constexpr float kAmbient = 0.42f;
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f)); }
+// Rounds half up, which for these non-negative values is what std::lround gives, without the call.
+Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f + 0.5f); }
 SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -56,6 +62,14 @@ uint32_t mix(uint32_t x) {
   x ^= x >> 16;
   return x;
 }
+// A key that orders far before near, then a lower sorting order first: the depth's bits made
+// to sort as unsigned integers (negated, so that far comes first), above the sorting order.
+uint64_t farFirst(float depth, int sortingOrder) {
+  uint32_t bits = std::bit_cast<uint32_t>(std::isnan(depth) ? 0.f : -depth);
+  bits = bits & 0x80000000U ? ~bits : bits | 0x80000000U;
+  return static_cast<uint64_t>(bits) << 32 | (static_cast<uint32_t>(sortingOrder) ^ 0x80000000U);
+}
+
 float unitFloat(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000); }
 
 }  // namespace
@@ -81,50 +95,66 @@ Vec2 SceneRenderer::toOutput(Vec2 screen) const {
 }
 
 void SceneRenderer::draw(const engine::Application& app) {
-  if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0 || outW_ < 1 || outH_ < 1) return;
+  prepare(app).submit(renderer_);
+}
+
+const DrawList& SceneRenderer::prepare(const engine::Application& app) {
+  if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0 || outW_ < 1 || outH_ < 1) {
+    outW_ = outH_ = 1;
+    list_.clear({0, 0, 0, 255});
+    return list_;
+  }
   const engine::Screen* screen = app.find<engine::Screen>();
   scale_ = screen ? Vec2(static_cast<float>(outW_) / static_cast<float>(screen->width()),
                          static_cast<float>(outH_) / static_cast<float>(screen->height()))
                   : Vec2(1.f);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   const engine::Camera* camera = screen ? engine::Camera::main(app) : nullptr;
-  const SDL_Color bg = camera ? sdlColor(camera->backgroundColor()) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
-
+  list_.clear(camera ? sdlColor(camera->backgroundColor()) : SDL_Color{0, 0, 0, 255});
   if (camera) {
-    drawMeshes(app, *camera);
-    drawParticles(app, *camera);
-    drawSprites(app, *camera);
+    collect(app);
+    drawMeshes(*camera);
+    drawParticles(*camera);
+    drawSprites(*camera);
   }
   drawCanvases(app);
   text_.endFrame();
+  return list_;
+}
+
+void SceneRenderer::collect(const engine::Application& app) {
+  meshes_.clear();
+  particles_.clear();
+  sprites_.clear();
+  // One walk over the scene for every kind of world drawing; capturing only `this` keeps the
+  // callback in place, with no allocation.
+  app.forEachObject([this](engine::SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (size_t i = 0, n = o.componentCount(); i < n; ++i) {
+      const engine::Component* c = &o.componentAt(i);
+      if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) meshes_.push_back(mesh);
+      else if (const auto* fx = dynamic_cast<const engine::ParticleEffect*>(c)) particles_.push_back(fx);
+      else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(c)) sprites_.push_back(sprite);
+    }
+  });
 }
 
 void SceneRenderer::fillPolygon(const Polygon& unit, const Corners& q, Color color, SDL_Texture* texture, bool flipU, bool flipV) {
   if (unit.size() < 3 || color.a <= 0.f) return;
-  vertices_.clear();
-  indices_.clear();
+  std::array<SDL_Vertex, Polygon::kCapacity> vertices;
   const SDL_Color c = sdlColor(color);
+  size_t n = 0;
   for (const Vec2& p : unit) {
     const Vec2 bottom = q.bl + (q.br - q.bl) * p.x;
     const Vec2 top = q.tl + (q.tr - q.tl) * p.x;
     const Vec2 at = bottom + (top - bottom) * p.y;
     const float u = flipU ? 1.f - p.x : p.x;
     const float v = flipV ? p.y : 1.f - p.y;  // texture rows run top to bottom
-    vertices_.push_back({{at.x, at.y}, c, {u, v}});
-  }
-  for (int i = 1; i + 1 < static_cast<int>(unit.size()); ++i) {
-    indices_.push_back(0);
-    indices_.push_back(i);
-    indices_.push_back(i + 1);
+    vertices[n++] = {{at.x, at.y}, c, {u, v}};
   }
   // Opaque plain fills skip blending: the software renderer fills those directly instead of
   // blending through a scratch surface, which is many times slower for large shapes.
-  SDL_SetRenderDrawBlendMode(renderer_, !texture && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  list_.addFan(texture, !texture && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, std::span(vertices.data(), n));
 }
 
 SDL_Texture* SceneRenderer::spriteTexture(const engine::SpriteAsset& sprite) {
@@ -144,79 +174,105 @@ SDL_Texture* SceneRenderer::spriteTexture(const engine::SpriteAsset& sprite) {
   return textures_.emplace(sprite.file, std::move(texture)).first->second.get();
 }
 
-void SceneRenderer::drawMeshes(const engine::Application& app, const engine::Camera& camera) {
-  struct Tri {
-    float depth;
-    int order;
-    SDL_Vertex v[3];
-  };
-  std::vector<Tri> tris;
-  const Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+void SceneRenderer::drawMeshes(const engine::Camera& camera) {
+  triangles_.clear();
+  depthOrder_.clear();
   const Mat4 view = camera.viewMatrix();
+  const Mat4 viewProj = camera.projectionMatrix() * view;
   const Vec3 eye = camera.transform().position();
   const Vec3 forward = camera.transform().forward();
   const bool ortho = camera.orthographic();
+  const float width = static_cast<float>(outW_), height = static_cast<float>(outH_);
 
-  for (const engine::MeshRenderer* mesh : app.findObjectsOfType<engine::MeshRenderer>()) {
+  for (const engine::MeshRenderer* mesh : meshes_) {
     if (!mesh->isVisible()) continue;
     const engine::Transform& t = mesh->transform();
-    const Vec3 scale = t.lossyScale();
+    const Vec3 position = t.position(), scale = t.lossyScale();
     const engine::Quat rot = t.rotation();
-    const Vec3 inverseScale(scale.x != 0.f ? 1.f / scale.x : 0.f, scale.y != 0.f ? 1.f / scale.y : 0.f,
-                            scale.z != 0.f ? 1.f / scale.z : 0.f);
+    // A shape flattened to nothing along an axis covers no pixels.
+    if (scale.x == 0.f || scale.y == 0.f || scale.z == 0.f) continue;
+    const Vec3 inverseScale = 1.f / scale;
+    // The mesh's placement is position + rotation * (scale * local), as Transform::transformPoint.
+    const Mat4 model = glm::translate(Mat4(1.f), position) * glm::mat4_cast(rot) * glm::scale(Mat4(1.f), scale);
+    const Mat4 toClip = viewProj * model;
+    const Mat4 toView = view * model;
+    const Vec4 depthRow(toView[0][2], toView[1][2], toView[2][2], toView[3][2]);
+    // Faces turned away are culled in the shape's own units before anything is transformed:
+    // the sign of a face's normal against the line of sight is the same on both sides.
+    const engine::Quat unrotate = glm::conjugate(rot);
+    const Vec3 eyeLocal = (unrotate * (eye - position)) * inverseScale;
+    const Vec3 forwardLocal = (unrotate * forward) * inverseScale;
+    const Color base = mesh->material.color;
+
     for (const MeshTriangle& tri : primitiveMesh(mesh->shape)) {
-      const Vec3 w[3] = {t.transformPoint(tri.a), t.transformPoint(tri.b), t.transformPoint(tri.c)};
-      Vec3 n = rot * (tri.normal * inverseScale);
-      const float len = glm::length(n);
-      if (len < 1e-12f) continue;
-      n /= len;
-      const Vec3 centre = (w[0] + w[1] + w[2]) / 3.f;
-      const Vec3 toFace = ortho ? forward : centre - eye;
-      if (glm::dot(n, toFace) >= 0.f) continue;  // facing away
+      if (glm::dot(tri.normal, ortho ? forwardLocal : tri.a - eyeLocal) >= 0.f) continue;  // facing away
+      const Vec3 n = glm::normalize(rot * (tri.normal * inverseScale));
       const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, -kLightDirection));
-      const Color base = mesh->material.color;
       const SDL_Color c = sdlColor({base.r * light, base.g * light, base.b * light, base.a});
 
-      // Clip against the near plane in clip space (z >= -w), then project.
-      std::vector<Vec4> poly = {viewProj * Vec4(w[0], 1.f), viewProj * Vec4(w[1], 1.f), viewProj * Vec4(w[2], 1.f)};
-      std::vector<Vec4> clipped;
-      for (size_t i = 0; i < poly.size(); ++i) {
-        const Vec4 a = poly[i], b = poly[(i + 1) % poly.size()];
+      // Clip against the near plane in clip space (z >= -w), then project. A triangle cut by
+      // one plane keeps at most four corners.
+      const Vec4 corner[3] = {toClip * Vec4(tri.a, 1.f), toClip * Vec4(tri.b, 1.f), toClip * Vec4(tri.c, 1.f)};
+      Vec4 clipped[4];
+      int count = 0;
+      for (int i = 0; i < 3; ++i) {
+        const Vec4 a = corner[i], b = corner[(i + 1) % 3];
         const float da = a.z + a.w, db = b.z + b.w;
-        if (da >= 0.f) clipped.push_back(a);
-        if ((da >= 0.f) != (db >= 0.f)) clipped.push_back(a + (b - a) * (da / (da - db)));
+        if (da >= 0.f) clipped[count++] = a;
+        if ((da >= 0.f) != (db >= 0.f)) clipped[count++] = a + (b - a) * (da / (da - db));
       }
-      if (clipped.size() < 3) continue;
-      const float depth = -(view * Vec4(centre, 1.f)).z;
-      std::vector<SDL_Vertex> out;
-      for (const Vec4& p : clipped) {
+      if (count < 3) continue;
+      SDL_Vertex out[4];
+      for (int i = 0; i < count; ++i) {
+        const Vec4& p = clipped[i];
         const float iw = p.w > 1e-6f ? 1.f / p.w : 1e6f;
-        const float x = (p.x * iw * 0.5f + 0.5f) * static_cast<float>(outW_);
-        const float y = (1.f - (p.y * iw * 0.5f + 0.5f)) * static_cast<float>(outH_);
-        out.push_back({{x, y}, c, {0, 0}});
+        out[i] = {{(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height}, c, {0, 0}};
       }
-      for (size_t i = 1; i + 1 < out.size(); ++i) tris.push_back({depth, mesh->sortingOrder, {out[0], out[i], out[i + 1]}});
+      const float depth = -glm::dot(depthRow, Vec4((tri.a + tri.b + tri.c) / 3.f, 1.f));
+      const SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+      const uint64_t key = farFirst(depth, mesh->sortingOrder);
+      for (int i = 1; i + 1 < count; ++i) {
+        depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size())});
+        triangles_.push_back({{out[0], out[i], out[i + 1]}, blend});
+      }
     }
   }
-  // Painter's order: far to near; the sorting order only breaks ties.
-  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.order < b.order;
-  });
-  vertices_.clear();
-  bool opaque = true;
-  for (const Tri& t : tris) {
-    vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
-    opaque = opaque && t.v[0].color.a == 255;
+  // Painter's order: far to near; the sorting order only breaks ties, then the order made.
+  // A stable radix sort on the key, a byte at a time from the lowest; bytes that every key
+  // shares (the sorting order, mostly) are skipped.
+  sortScratch_.resize(depthOrder_.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    size_t counts[257] = {};
+    for (const DepthKey& k : depthOrder_) ++counts[((k.farFirst >> shift) & 0xff) + 1];
+    if (std::find(std::begin(counts) + 1, std::end(counts), depthOrder_.size()) != std::end(counts)) continue;
+    for (int b = 1; b < 257; ++b) counts[b] += counts[b - 1];
+    for (const DepthKey& k : depthOrder_) sortScratch_[counts[(k.farFirst >> shift) & 0xff]++] = k;
+    depthOrder_.swap(sortScratch_);
   }
-  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (!vertices_.empty())
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+  // One run per stretch of the same blend mode, written straight into the list.
+  for (size_t i = 0; i < depthOrder_.size();) {
+    const SDL_BlendMode blend = triangles_[depthOrder_[i].index].blend;
+    size_t end = i + 1;
+    while (end < depthOrder_.size() && triangles_[depthOrder_[end].index].blend == blend) ++end;
+    SDL_Vertex* out = list_.appendTriangles(nullptr, blend, end - i).data();
+    for (; i < end; ++i, out += 3) std::copy_n(triangles_[depthOrder_[i].index].v, 3, out);
+  }
 }
 
-void SceneRenderer::drawParticles(const engine::Application& app, const engine::Camera& camera) {
+uint32_t SceneRenderer::particleKey(const engine::ParticleEffect& fx) {
+  auto it = particleKeys_.find(&fx);
+  if (it != particleKeys_.end() && it->second.effect.get() == &fx) return it->second.key;
+  // Keys of effects that are gone are let go once they outnumber the living ones.
+  if (particleKeys_.size() > 2 * particles_.size() + 16)
+    std::erase_if(particleKeys_, [](const auto& kv) { return !kv.second.effect.alive(); });
+  const auto key = static_cast<uint32_t>(std::hash<std::string>{}(fx.object().path()));
+  particleKeys_.insert_or_assign(&fx, ParticleKey{engine::Ref<const engine::ParticleEffect>(&fx), key});
+  return key;
+}
+
+void SceneRenderer::drawParticles(const engine::Camera& camera) {
   static const Polygon puff = shapeOutline(engine::SpriteShape::Circle);
-  for (const engine::ParticleEffect* fx : app.findObjectsOfType<engine::ParticleEffect>()) {
+  for (const engine::ParticleEffect* fx : particles_) {
     if (!fx->enabled() || !fx->isPlaying()) continue;
     const float t = fx->time();
     const float life = std::max(fx->startLifetime, 1e-3f);
@@ -224,7 +280,7 @@ void SceneRenderer::drawParticles(const engine::Application& app, const engine::
     const float emitUntil = fx->loop ? t : std::min(t, std::max(fx->duration, 0.f));
     const Vec3 origin = fx->transform().position();
     const uint32_t seed = mix(static_cast<uint32_t>(fx->playCount()) * 0x9e3779b9U ^
-                              static_cast<uint32_t>(std::hash<std::string>{}(fx->object().path())));
+                              particleKey(*fx));
     int drawn = 0;
     // Puffs 0..burstCount-1 are born at once; then one every 1/rate seconds.
     const int burst = std::max(fx->burstCount, 0);
@@ -254,24 +310,20 @@ void SceneRenderer::drawParticles(const engine::Application& app, const engine::
   }
 }
 
-void SceneRenderer::drawSprites(const engine::Application& app, const engine::Camera& camera) {
-  struct Item {
-    const engine::SpriteRenderer* sprite;
-    float depth;
-    size_t index;
-  };
-  std::vector<Item> items;
+void SceneRenderer::drawSprites(const engine::Camera& camera) {
+  std::vector<SpriteItem>& items = spriteOrder_;
+  items.clear();
   const Mat4 view = camera.viewMatrix();
-  for (const engine::SpriteRenderer* s : app.findObjectsOfType<engine::SpriteRenderer>()) {
+  for (const engine::SpriteRenderer* s : sprites_) {
     if (!s->isVisible() || !s->spriteAsset()) continue;
     items.push_back({s, -(view * Vec4(s->transform().position(), 1.f)).z, items.size()});
   }
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::sort(items.begin(), items.end(), [](const SpriteItem& a, const SpriteItem& b) {
     if (a.sprite->sortingOrder != b.sprite->sortingOrder) return a.sprite->sortingOrder < b.sprite->sortingOrder;
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.index < b.index;
   });
-  for (const Item& item : items) {
+  for (const SpriteItem& item : items) {
     const engine::SpriteRenderer& s = *item.sprite;
     const engine::SpriteAsset& asset = *s.spriteAsset();
     const engine::Bounds b = s.localBounds();
@@ -295,10 +347,12 @@ void SceneRenderer::drawSprites(const engine::Application& app, const engine::Ca
 }
 
 void SceneRenderer::drawCanvases(const engine::Application& app) {
-  std::vector<engine::Canvas*> canvases;
-  if (const auto* events = app.find<engine::EventSystem>()) canvases = events->canvasesInDrawOrder();
-  for (const engine::Canvas* canvas : canvases)
-    for (const engine::Graphic* g : canvas->graphicsInDrawOrder()) drawGraphic(*g);
+  canvases_.clear();
+  if (const auto* events = app.find<engine::EventSystem>()) events->collectCanvases(canvases_);
+  for (const engine::Canvas* canvas : canvases_) {
+    canvas->graphicsInDrawOrder(graphics_);
+    for (const engine::Graphic* g : graphics_) drawGraphic(*g);
+  }
 }
 
 void SceneRenderer::drawGraphic(const engine::Graphic& g) {
@@ -345,7 +399,9 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g) {
       const engine::Canvas* canvas = g.canvas();
       perUnit = (canvas ? canvas->rootCanvas()->scaleFactor() : 1.f) * scale_.y;
     }
-    text_.draw(*text, {minX, minY, maxX - minX, maxY - minY}, perUnit, color);
+    const engine::Canvas* canvas = g.canvas();
+    const bool drifting = canvas && canvas->rootCanvas()->renderMode == engine::RenderMode::WorldSpace;
+    text_.draw(*text, {minX, minY, maxX - minX, maxY - minY}, perUnit, color, list_, drifting);
   }
 }
 

@@ -5,6 +5,10 @@
 // front, particle puffs, sprites by sorting order and depth), then every root canvas in the
 // event system's drawing order with its images and texts.
 //
+// A frame is prepared first, into a DrawList of triangles and texture copies that keeps its
+// memory across frames (so a steady frame allocates nothing), then handed to SDL in one go;
+// prepare() and lastFrame() let a caller look at or time the two halves apart.
+//
 // The renderer reads the application and changes nothing in it. The Screen's size is taken
 // as the output's: call fitScreen before the frame is stepped (or before drawing) when the
 // output's size may differ, so cameras and canvases are laid out for it. The SDL_Renderer
@@ -14,16 +18,23 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/ref.h"
+#include "frontend/draw_list.h"
 #include "frontend/sdl_handles.h"
 #include "frontend/shape_geometry.h"
 #include "frontend/text_painter.h"
 
 namespace engine {
 class Camera;
+class Canvas;
 class Graphic;
+class MeshRenderer;
+class ParticleEffect;
+class SpriteRenderer;
 struct SpriteAsset;
 }  // namespace engine
 
@@ -48,8 +59,12 @@ class SceneRenderer {
   // Throws std::runtime_error when the default font cannot be opened.
   SceneRenderer(SDL_Renderer* renderer, engine::Log& log, RenderOptions options = {});
 
-  // Paints the frame; the caller presents it or reads the pixels.
+  // Paints the frame (prepare, then submit); the caller presents it or reads the pixels.
   void draw(const engine::Application& app);
+  // Builds the frame's drawing without handing it to SDL.
+  const DrawList& prepare(const engine::Application& app);
+  // What the last prepare() built.
+  const DrawList& lastFrame() const { return list_; }
 
   TextPainter& text() { return text_; }
 
@@ -57,15 +72,18 @@ class SceneRenderer {
   struct Corners {  // output pixels, y down: bottom-left, top-left, top-right, bottom-right
     engine::Vec2 bl, tl, tr, br;
   };
-  void drawMeshes(const engine::Application& app, const engine::Camera& camera);
-  void drawParticles(const engine::Application& app, const engine::Camera& camera);
-  void drawSprites(const engine::Application& app, const engine::Camera& camera);
+  void collect(const engine::Application& app);
+  void drawMeshes(const engine::Camera& camera);
+  void drawParticles(const engine::Camera& camera);
+  void drawSprites(const engine::Camera& camera);
   void drawCanvases(const engine::Application& app);
   void drawGraphic(const engine::Graphic& g);
   // Paints a convex outline given in the unit square of `where`, textured or not.
   void fillPolygon(const Polygon& unit, const Corners& where, engine::Color color, SDL_Texture* texture, bool flipU = false,
                    bool flipV = false);
   SDL_Texture* spriteTexture(const engine::SpriteAsset& sprite);
+  // The key an effect's puff directions are drawn from, kept while the effect lives.
+  uint32_t particleKey(const engine::ParticleEffect& fx);
   engine::Vec2 toOutput(engine::Vec2 screen) const;
 
   SDL_Renderer* renderer_;
@@ -77,8 +95,35 @@ class SceneRenderer {
   // Per frame: the output's size and its scale from Screen pixels.
   int outW_ = 1, outH_ = 1;
   engine::Vec2 scale_{1.f};
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+
+  // Kept from frame to frame so that a steady frame allocates nothing.
+  DrawList list_;
+  std::vector<const engine::MeshRenderer*> meshes_;
+  std::vector<const engine::ParticleEffect*> particles_;
+  std::vector<const engine::SpriteRenderer*> sprites_;
+  std::vector<engine::Canvas*> canvases_;
+  std::vector<engine::Graphic*> graphics_;
+  struct MeshTriangle2D {
+    SDL_Vertex v[3];
+    SDL_BlendMode blend;
+  };
+  struct DepthKey {
+    uint64_t farFirst;  // the depth, far to near, then the sorting order
+    uint32_t index;     // into triangles_, also the tie-breaker that keeps the order stable
+  };
+  std::vector<MeshTriangle2D> triangles_;
+  std::vector<DepthKey> depthOrder_, sortScratch_;
+  struct SpriteItem {
+    const engine::SpriteRenderer* sprite;
+    float depth;
+    size_t index;
+  };
+  std::vector<SpriteItem> spriteOrder_;
+  struct ParticleKey {
+    engine::Ref<const engine::ParticleEffect> effect;
+    uint32_t key;
+  };
+  std::unordered_map<const engine::ParticleEffect*, ParticleKey> particleKeys_;
 };
 
 }  // namespace frontend

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace frontend {
 
@@ -50,15 +52,29 @@ Sweep radialSweep(FillMethod method, int origin) {
 
 }  // namespace
 
+Polygon::Polygon(std::initializer_list<Vec2> points) {
+  for (const Vec2& p : points) push_back(p);
+}
+
+void Polygon::push_back(Vec2 p) {
+  if (size_ == kCapacity) throw std::length_error("an outline has more than " + std::to_string(kCapacity) + " points");
+  points_[size_++] = p;
+}
+
+void FillPieces::push_back(const Polygon& p) {
+  if (size_ == kCapacity) throw std::length_error("a fill has more than " + std::to_string(kCapacity) + " pieces");
+  pieces_[size_++] = p;
+}
+
 Polygon shapeOutline(SpriteShape shape, float cornerRadius, float aspect) {
   Polygon out;
   if (shape == SpriteShape::Circle) {
-    out.reserve(kCircleSegments);
-    for (int i = 0; i < kCircleSegments; ++i) {
-      const Vec2 d = dirAt(2 * kPi * static_cast<float>(i) / kCircleSegments);
-      out.push_back(Vec2(0.5f) + d * 0.5f);
-    }
-    return out;
+    static const Polygon circle = [] {
+      Polygon c;
+      for (int i = 0; i < kCircleSegments; ++i) c.push_back(Vec2(0.5f) + dirAt(2 * kPi * static_cast<float>(i) / kCircleSegments) * 0.5f);
+      return c;
+    }();
+    return circle;
   }
   const float r = std::clamp(cornerRadius, 0.f, 0.5f);
   if (shape != SpriteShape::RoundedBox || r <= 0.f) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -79,7 +95,6 @@ Polygon shapeOutline(SpriteShape shape, float cornerRadius, float aspect) {
 Polygon clipHalfPlane(const Polygon& poly, Vec2 point, Vec2 normal) {
   Polygon out;
   if (poly.empty()) return out;
-  out.reserve(poly.size() + 2);
   auto side = [&](Vec2 p) { return glm::dot(p - point, normal); };
   for (size_t i = 0; i < poly.size(); ++i) {
     const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
@@ -90,18 +105,18 @@ Polygon clipHalfPlane(const Polygon& poly, Vec2 point, Vec2 normal) {
   return out;
 }
 
-std::vector<Polygon> filledPieces(const Polygon& outline, FillMethod method, int origin, float amount, bool clockwise) {
+FillPieces filledPieces(const Polygon& outline, FillMethod method, int origin, float amount, bool clockwise) {
   origin = std::clamp(origin, 0, 3);
   amount = std::clamp(std::isnan(amount) ? 0.f : amount, 0.f, 1.f);
-  std::vector<Polygon> pieces;
+  FillPieces pieces;
   if (amount <= 0.f) return pieces;
   if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
     const bool horizontal = method == FillMethod::Horizontal;
     const bool fromStart = origin == 0;  // left or bottom
     Vec2 point = horizontal ? Vec2(fromStart ? amount : 1 - amount, 0) : Vec2(0, fromStart ? amount : 1 - amount);
     Vec2 normal = horizontal ? Vec2(fromStart ? -1 : 1, 0) : Vec2(0, fromStart ? -1 : 1);
-    Polygon p = clipHalfPlane(outline, point, normal);
-    if (p.size() >= 3) pieces.push_back(std::move(p));
+    const Polygon p = clipHalfPlane(outline, point, normal);
+    if (p.size() >= 3) pieces.push_back(p);
     return pieces;
   }
   const Sweep s = radialSweep(method, origin);
@@ -120,7 +135,7 @@ std::vector<Polygon> filledPieces(const Polygon& outline, FillMethod method, int
     const Vec2 dLo = dirAt(lo), dHi = dirAt(hi);
     Polygon p = clipHalfPlane(outline, s.centre, Vec2(-dLo.y, dLo.x));
     p = clipHalfPlane(p, s.centre, Vec2(dHi.y, -dHi.x));
-    if (p.size() >= 3 && polygonArea(p) > 1e-7f) pieces.push_back(std::move(p));
+    if (p.size() >= 3 && polygonArea(p) > 1e-7f) pieces.push_back(p);
   }
   return pieces;
 }

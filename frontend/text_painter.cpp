@@ -1,7 +1,9 @@
 #include "frontend/text_painter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "frontend/rich_text.h"
@@ -98,6 +100,7 @@ TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrap
   Layout layout;
   // Lines of items: greedy wrapping at word boundaries; a word wider than the box stays whole.
   std::vector<std::vector<const Item*>> lines(1);
+  bool wrapped = false;
   float lineWidth = 0, pendingSpace = 0;
   std::vector<const Item*> spaces;
   for (const Item& it : items) {
@@ -114,6 +117,7 @@ TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrap
       continue;
     }
     if (!lines.back().empty() && wrapWidth > 0 && lineWidth + pendingSpace + w > wrapWidth + 0.5f) {
+      wrapped = true;
       lines.emplace_back();
       lineWidth = 0;
     } else {
@@ -155,12 +159,15 @@ TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrap
     layout.height += line.height;
     layout.lines.push_back(std::move(line));
   }
+  float widest = 0;
+  for (const Line& line : layout.lines) widest = std::max(widest, line.width);
+  layout.fitsFrom = wrapped ? wrapWidth : wrapWidth > 0 ? widest : -std::numeric_limits<float>::infinity();
+  layout.fitsTo = wrapped ? wrapWidth : std::numeric_limits<float>::infinity();
   return layout;
 }
 
 TextPainter::Piece* TextPainter::piece(const Placed& p) {
-  auto key = std::make_tuple(p.font, p.style, p.text);
-  auto it = pieces_.find(key);
+  auto it = pieces_.find(std::make_tuple(p.font, p.style, std::string_view(p.text)));
   if (it == pieces_.end()) {
     TTF_SetFontStyle(p.font, p.style);
     SurfacePtr surface(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -168,30 +175,62 @@ TextPainter::Piece* TextPainter::piece(const Placed& p) {
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    it = pieces_.emplace(key, Piece{std::move(texture), surface->w, surface->h, 0}).first;
+    it = pieces_.emplace(std::make_tuple(p.font, p.style, p.text), Piece{std::move(texture), surface->w, surface->h, 0}).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
 }
 
-void TextPainter::draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, Color color) {
+void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pixelsPerUnit, Color color, DrawList& out,
+                       bool drifting) {
   if (text.text().empty() || !(pixelsPerUnit > 0.f) || !std::isfinite(pixelsPerUnit)) return;
-  std::string key = text.text();
-  key += '\x1f' + text.font + '\x1f' + std::to_string(text.fontSize) + '\x1f' + std::to_string(static_cast<int>(text.fontStyle)) +
-         '\x1f' + std::to_string(std::lround(box.w)) + '\x1f' + std::to_string(pixelsPerUnit) + '\x1f' + std::to_string(text.lineSpacing) +
-         (text.richText ? "r" : "p");
+  // Set at `pixelsPerUnit` (its sizes on steps of 2^(1/8) when drifting), drawn `stretch` times that.
+  float stretch = 1.f;
+  if (drifting && text.fontSize > 0) {
+    const float exact = static_cast<float>(text.fontSize) * pixelsPerUnit;
+    const float stepped = std::exp2(std::round(std::log2(exact) * 8.f) / 8.f);
+    stretch = exact / stepped;
+    pixelsPerUnit /= stretch;
+  }
+  // The layout is made for the box as it is at the set size.
+  const PixelBox box{given.x, given.y, given.w / stretch, given.h / stretch};
+  // The layout's key: the text and everything that places its pieces, built in a kept string.
+  std::string& key = layoutKey_;
+  key.assign(text.text());
+  auto field = [&key](auto value) {
+    char buffer[32];
+    key += '\x1f';
+    key.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  };
+  key += '\x1f';
+  key += text.font;
+  field(text.fontSize);
+  field(static_cast<int>(text.fontStyle));
+  // A plain label's layout depends on the scale only through its font's pixel size, so a
+  // label whose scale drifts (one on a world-space canvas seen in perspective) keeps it;
+  // rich text may size its runs on their own and keeps the exact scale.
+  field(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit));
+  if (text.richText) field(pixelsPerUnit);
+  field(text.lineSpacing);
+  key += text.richText ? 'r' : 'p';
+  const float wrapWidth = std::round(box.w);
   auto it = layouts_.find(key);
-  if (it == layouts_.end()) it = layouts_.emplace(key, makeLayout(text, box.w, pixelsPerUnit)).first;
+  if (it == layouts_.end())
+    it = layouts_.emplace(key, makeLayout(text, wrapWidth, pixelsPerUnit)).first;
+  else if (!(wrapWidth >= it->second.fitsFrom && wrapWidth <= it->second.fitsTo))
+    it->second = makeLayout(text, wrapWidth, pixelsPerUnit);
   Layout& layout = it->second;
   layout.lastUsed = frame_;
 
   const int a = static_cast<int>(text.alignment);
   const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-  float y = box.y;
+  // Positions below are at the set size, from the box's corner; `place` puts them on the output.
+  auto place = [&](float at, float origin) { return origin + at * stretch; };
+  float y = 0;
   if (row == 1) y += (box.h - layout.height) * 0.5f;
   if (row == 2) y += box.h - layout.height;
   for (const Line& line : layout.lines) {
-    float x = box.x;
+    float x = 0;
     if (column == 1) x += (box.w - line.width) * 0.5f;
     if (column == 2) x += box.w - line.width;
     for (const Placed& p : line.pieces) {
@@ -199,11 +238,10 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& box, float pixe
       if (!pc) continue;
       const Color c = p.color ? Color{p.color->r, p.color->g, p.color->b, p.color->a * color.a} : color;
       auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-      SDL_SetTextureColorMod(pc->texture.get(), byte(c.r), byte(c.g), byte(c.b));
-      SDL_SetTextureAlphaMod(pc->texture.get(), byte(c.a));
       const float top = y + line.ascent - static_cast<float>(TTF_FontAscent(p.font));
-      const SDL_FRect dst{std::round(x + p.x), std::round(top), static_cast<float>(pc->w), static_cast<float>(pc->h)};
-      SDL_RenderCopyF(renderer_, pc->texture.get(), nullptr, &dst);
+      const SDL_FRect dst{std::round(place(x + p.x, box.x)), std::round(place(top, box.y)), static_cast<float>(pc->w) * stretch,
+                          static_cast<float>(pc->h) * stretch};
+      out.addCopy(pc->texture.get(), dst, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     }
     y += line.height;
   }

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
+#include "frontend/draw_list.h"
 #include "frontend/sdl_handles.h"
 
 namespace frontend {
@@ -33,9 +34,14 @@ class TextPainter {
   // Throws std::runtime_error naming the file when the default font cannot be opened.
   TextPainter(SDL_Renderer* renderer, const std::filesystem::path& defaultFont, engine::Log& log);
 
-  // Paints the label in `box`, its font sizes multiplied by `pixelsPerUnit` (output pixels
-  // per canvas unit), in `color` (the label's draw colour) unless markup overrides it.
-  void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color);
+  // Adds the label to `out` in `box`, its font sizes multiplied by `pixelsPerUnit` (output
+  // pixels per canvas unit), in `color` (the label's draw colour) unless markup overrides it.
+  // A label drawn before with the same text and style costs no allocation. A label whose
+  // scale drifts from frame to frame (`drifting`: on a world-space canvas) is set in one of
+  // a few font sizes, about 9% apart, and its pieces are scaled to the size asked for, so it
+  // does not make new pieces for every pixel size it passes through.
+  void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color, DrawList& out,
+            bool drifting = false);
 
   // Forgets pieces and layouts unused for the last few frames.
   void endFrame();
@@ -64,6 +70,9 @@ class TextPainter {
   struct Layout {
     std::vector<Line> lines;
     float height = 0;
+    // The box widths its line breaks hold for: from its widest line up when nothing wrapped,
+    // else just the width it was made for. A label moving or growing on the screen keeps it.
+    float fitsFrom = 0, fitsTo = 0;
     uint64_t lastUsed = 0;
   };
 
@@ -77,8 +86,10 @@ class TextPainter {
   engine::Log& log_;
   std::map<std::pair<std::string, int>, FontPtr> fonts_;
   std::set<std::string> reportedFonts_;
-  std::map<std::tuple<TTF_Font*, int, std::string>, Piece> pieces_;
-  std::map<std::string, Layout> layouts_;
+  // Looked up by (font, style, text view), so finding a piece copies no text.
+  std::map<std::tuple<TTF_Font*, int, std::string>, Piece, std::less<>> pieces_;
+  std::map<std::string, Layout, std::less<>> layouts_;
+  std::string layoutKey_;  // reused for every lookup
   uint64_t frame_ = 1;
 };
 

@@ -102,10 +102,22 @@ Mat4 Camera::projectionMatrix() const {
   return glm::perspective(fieldOfView_ * kDegToRad, a, near_, farPlane);
 }
 
+namespace {
+Camera* enabledCameraOf(const SceneObject& o) {
+  if (!o.activeInHierarchy()) return nullptr;
+  for (size_t i = 0, n = o.componentCount(); i < n; ++i)
+    if (auto* c = dynamic_cast<Camera*>(&o.componentAt(i)); c && c->enabled()) return c;  // found even before it is created
+  return nullptr;
+}
+}  // namespace
+
 Camera* Camera::main(const Application& app) {
+  // The first tagged object nearly always holds it; the list is copied only when it does not.
+  SceneObject* first = app.findWithTag(kMainCameraTag);
+  if (!first) return nullptr;
+  if (Camera* c = enabledCameraOf(*first)) return c;
   for (SceneObject* o : app.findAllWithTag(kMainCameraTag))
-    for (Camera* c : o->getComponents<Camera>())
-      if (c->enabled() && o->activeInHierarchy()) return c;  // found even before it is created
+    if (Camera* c = enabledCameraOf(*o)) return c;
   return nullptr;
 }
 

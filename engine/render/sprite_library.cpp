@@ -11,6 +11,7 @@
 #include "engine/assets/registry.h"
 #include "engine/assets/scene_file_error.h"
 #include "engine/core/application.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 
@@ -179,7 +180,7 @@ std::vector<std::string> SpriteLibrary::names() const {
   return out;
 }
 
-const SpriteAsset* lookUpSprite(const Application& app, const std::string& name, const std::string& who) {
+const SpriteAsset* lookUpSprite(const Application& app, const std::string& name, const char* kind, const SceneObject& owner) {
   if (name.empty()) return nullptr;
   const SpriteLibrary* lib = app.find<SpriteLibrary>();
   if (!lib) {
@@ -187,7 +188,7 @@ const SpriteAsset* lookUpSprite(const Application& app, const std::string& name,
     return &unitBox;
   }
   if (const SpriteAsset* s = lib->find(name)) return s;
-  throw std::invalid_argument(who + ": no sprite \"" + name + "\" in the sprite library");
+  throw std::invalid_argument(std::string(kind) + " on \"" + owner.path() + "\": no sprite \"" + name + "\" in the sprite library");
 }
 
 SpriteLibrary& installSprites(Application& app, const std::filesystem::path& file) {

@@ -36,6 +36,7 @@
 namespace engine {
 
 class Application;
+class SceneObject;
 
 enum class SpriteShape { Image, Circle, Box, RoundedBox };
 
@@ -79,8 +80,9 @@ std::string spriteProblem(const SpriteAsset& sprite);
 
 // The size and pivot a sprite name stands for on this application: the library's entry, or
 // a 1 x 1 box when there is no library. An empty name is no sprite (nullptr). Throws
-// std::invalid_argument, naming `who`, for a name a present library does not hold.
-const SpriteAsset* lookUpSprite(const Application& app, const std::string& name, const std::string& who);
+// std::invalid_argument, naming the `kind` of component and its object, for a name a present
+// library does not hold. A name that is found costs no allocation.
+const SpriteAsset* lookUpSprite(const Application& app, const std::string& name, const char* kind, const SceneObject& owner);
 
 // Adds a SpriteLibrary to the application (if it has none) and loads the file into it.
 SpriteLibrary& installSprites(Application& app, const std::filesystem::path& file);

@@ -6,14 +6,14 @@ namespace engine {
 
 
 void SpriteRenderer::setSprite(const std::string& name) {
-  if (isCreated()) lookUpSprite(app(), name, "SpriteRenderer on \"" + object().path() + "\"");
+  if (isCreated()) lookUpSprite(app(), name, "SpriteRenderer", object());
   sprite_ = name;
 }
 
-void SpriteRenderer::onCreate() { lookUpSprite(app(), sprite_, "SpriteRenderer on \"" + object().path() + "\""); }
+void SpriteRenderer::onCreate() { lookUpSprite(app(), sprite_, "SpriteRenderer", object()); }
 
 const SpriteAsset* SpriteRenderer::spriteAsset() const {
-  return lookUpSprite(app(), sprite_, "SpriteRenderer on \"" + object().path() + "\"");
+  return lookUpSprite(app(), sprite_, "SpriteRenderer", object());
 }
 
 Bounds SpriteRenderer::localBounds() const {

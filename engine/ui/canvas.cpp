@@ -99,17 +99,23 @@ void Canvas::layout() {
 
 std::vector<Graphic*> Canvas::graphicsInDrawOrder() const {
   std::vector<Graphic*> out;
+  graphicsInDrawOrder(out);
+  return out;
+}
+
+void Canvas::graphicsInDrawOrder(std::vector<Graphic*>& out) const {
+  out.clear();
   auto walk = [&](auto& self, const SceneObject& o) -> void {
     if (!o.activeInHierarchy()) return;
+    const size_t count = o.componentCount();
     if (&o != &object())
-      for (Canvas* nested : o.getComponents<Canvas>())
-        if (!nested->enabled()) return;
-    for (Graphic* g : o.getComponents<Graphic>())
-      if (g->isAlive() && g->enabled()) out.push_back(g);
+      for (size_t i = 0; i < count; ++i)
+        if (const auto* nested = dynamic_cast<const Canvas*>(&o.componentAt(i)); nested && !nested->enabled()) return;
+    for (size_t i = 0; i < count; ++i)
+      if (auto* g = dynamic_cast<Graphic*>(&o.componentAt(i)); g && g->isAlive() && g->enabled()) out.push_back(g);
     for (size_t i = 0; i < o.childCount(); ++i) self(self, o.child(i));
   };
   walk(walk, object());
-  return out;
 }
 
 void Canvas::onCreate() { layout(); }

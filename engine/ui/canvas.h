@@ -64,6 +64,8 @@ class Canvas : public Component {
   // active objects below it, parents before children, siblings in order, skipping what lies
   // under a disabled nested canvas.
   std::vector<Graphic*> graphicsInDrawOrder() const;
+  // The same into `out` (cleared first), allocating nothing once `out` has grown.
+  void graphicsInDrawOrder(std::vector<Graphic*>& out) const;
 
   void onCreate() override;
   void onEnable() override;

@@ -61,6 +61,8 @@ class EventSystem : public System {
   // sortingOrder, then the order they were enabled in (hierarchy order for a loaded scene).
   // The front end draws them in this order.
   std::vector<Canvas*> canvasesInDrawOrder() const;
+  // The same into `out` (cleared first), so a caller that keeps its list allocates nothing.
+  void collectCanvases(std::vector<Canvas*>& out) const;
   void layoutCanvases();
 
   // Called by canvases while they are enabled.
@@ -87,8 +89,6 @@ class EventSystem : public System {
   void send(SceneObject* target, Component::PointerKind kind, const PointerEvent& e);
 
   Application& app_;
-  // Fills `out` (cleared first) with the canvases in drawing order.
-  void collectCanvases(std::vector<Canvas*>& out) const;
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Pointer> pointers_;

@@ -7,18 +7,14 @@
 
 namespace engine {
 
-namespace {
-std::string who(const Image& i) { return "Image on \"" + i.object().path() + "\""; }
-}  // namespace
-
 void Image::setSprite(const std::string& name) {
-  if (isCreated()) lookUpSprite(app(), name, who(*this));
+  if (isCreated()) lookUpSprite(app(), name, "Image", object());
   sprite_ = name;
 }
 
-const SpriteAsset* Image::spriteAsset() const { return lookUpSprite(app(), sprite_, who(*this)); }
+const SpriteAsset* Image::spriteAsset() const { return lookUpSprite(app(), sprite_, "Image", object()); }
 
-void Image::onCreate() { lookUpSprite(app(), sprite_, who(*this)); }
+void Image::onCreate() { lookUpSprite(app(), sprite_, "Image", object()); }
 
 void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f); }
 

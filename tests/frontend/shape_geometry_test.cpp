@@ -14,7 +14,7 @@ using engine::SpriteShape;
 using engine::Vec2;
 using engine::Vec3;
 
-bool inside(const std::vector<Polygon>& pieces, Vec2 p) {
+bool inside(const FillPieces& pieces, Vec2 p) {
   for (const Polygon& poly : pieces) {
     bool in = true;
     for (size_t i = 0; i < poly.size() && in; ++i) {
@@ -26,7 +26,7 @@ bool inside(const std::vector<Polygon>& pieces, Vec2 p) {
   return false;
 }
 
-float area(const std::vector<Polygon>& pieces) {
+float area(const FillPieces& pieces) {
   float a = 0;
   for (const Polygon& p : pieces) a += polygonArea(p);
   return a;

@@ -1,0 +1,50 @@
+#pragma once
+// DrawList: one frame's drawing, prepared before any of it reaches SDL: the clear colour, then
+// calls in painting order, each either a run of triangles (one texture or none, one blend mode)
+// or a copy of a texture into a rectangle with a tint. Triangles that follow each other with
+// the same texture and blend mode share one call. The lists keep their memory from frame to
+// frame, so a steady frame allocates nothing. submit() hands it all to an SDL_Renderer;
+// the textures must still be alive then.
+
+#include <span>
+#include <vector>
+
+#include "frontend/sdl_handles.h"
+
+namespace frontend {
+
+class DrawList {
+ public:
+  void clear(SDL_Color background);
+
+  // Triangles over `vertices`; `indices` count from the first of them.
+  void addTriangles(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+  // Room for `count` more triangles of three vertices each, in order, for the caller to fill.
+  std::span<SDL_Vertex> appendTriangles(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
+  // A triangle fan over `vertices` (a convex outline).
+  void addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices);
+  void addCopy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint);
+
+  void submit(SDL_Renderer* renderer) const;
+
+  size_t calls() const { return calls_.size(); }
+  size_t triangles() const { return indices_.size() / 3; }
+
+ private:
+  struct Call {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    bool copy;
+    int firstVertex, vertexCount, firstIndex, indexCount;  // triangles
+    SDL_FRect where;                                       // copies
+    SDL_Color tint;
+  };
+  Call& openCall(SDL_Texture* texture, SDL_BlendMode blend);
+
+  SDL_Color background_{0, 0, 0, 255};
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace frontend
