@@ -1,6 +1,7 @@
 #pragma once
-// The engine's two logs: information (the debug log of game code) and errors (the exception
-// log). Lines go to every sink; the default sink writes to stderr, tests add capturing sinks.
+// The engine's log: debug lines (game code's chatter, off the console unless asked for),
+// information, and errors (the exception log). Lines go to every sink; the default sink writes
+// to stderr, tests add capturing sinks.
 
 #include <functional>
 #include <string>
@@ -9,13 +10,14 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Debug, Info, Error };
 
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   Log();  // starts with the console sink
+  void debug(std::string_view line);
   void info(std::string_view line);
   void error(std::string_view line);
   void write(LogLevel level, std::string_view line);
@@ -26,6 +28,9 @@ class Log {
   // Drops the console sink (tests and headless reports that keep stdout clean).
   void setConsole(bool on) { console_ = on; }
   bool console() const { return console_; }
+  // The lowest level the console shows (Info by default: debug lines stay off it).
+  void setConsoleLevel(LogLevel level) { consoleLevel_ = level; }
+  LogLevel consoleLevel() const { return consoleLevel_; }
 
  private:
   struct Entry {
@@ -35,6 +40,7 @@ class Log {
   std::vector<Entry> sinks_;
   int nextId_ = 1;
   bool console_ = true;
+  LogLevel consoleLevel_ = LogLevel::Info;
 };
 
 // A sink that keeps every line, for tests.
@@ -45,6 +51,7 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
+  const std::vector<std::string>& debugs() const { return debugs_; }
   const std::vector<std::string>& infos() const { return infos_; }
   const std::vector<std::string>& errors() const { return errors_; }
   bool containsError(std::string_view part) const;
@@ -54,7 +61,7 @@ class LogCapture {
  private:
   Log& log_;
   int id_;
-  std::vector<std::string> infos_, errors_;
+  std::vector<std::string> debugs_, infos_, errors_;
 };
 
 }  // namespace engine

@@ -57,9 +57,15 @@ void CoinsManager::onUpdate() {
 
 void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
   campaign::stopSound(*this, "background");
+  // The lists as they are now, not as this frame's update found them: an enemy made since
+  // must go as well, and no spawner may make another.
+  refresh(enemys, "Enemy");
+  refresh(defends, "defend");
+  refresh(players, "Player");
+  refresh(spawnerManage, "spawn");
   for (auto& o : spawnerManage)
     if (o)
-      if (auto* spawner = o->getComponent<TimedSpawner>()) spawner->stopspawning = true;
+      if (auto* spawner = o->getComponent<TimedSpawner>()) spawner->stop();
   for (auto& o : enemys)
     if (o)
       if (auto* enemy = o->getComponent<EnemyManager>()) enemy->Death();

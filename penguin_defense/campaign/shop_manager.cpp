@@ -53,7 +53,7 @@ void shopManager::buyShip(const char* flag) {
   const bool priced = shopshipindex >= 0 && static_cast<size_t>(shopshipindex) < powercost.size();
   if (!priced || coins < powercost[static_cast<size_t>(shopshipindex)]) {
     campaign::playSound(*this, "404");
-    app().log().info("noooo");
+    app().log().debug("noooo");
     return;
   }
   for (size_t i = 0; i < particule.size() && i < 3; ++i)

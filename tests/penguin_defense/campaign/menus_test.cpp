@@ -77,14 +77,14 @@ TEST_F(Menu, TheCoverFadesOutOverTwoSeconds) {
 TEST_F(Menu, PagesSlideAFifthOfTheWayPerFrameAndTheCameraFollows) {
   openMenu();
   menu->OnThematique();
-  EXPECT_TRUE(hasInfo("hhhhhhh :) "));
+  EXPECT_TRUE(hasDebug("hhhhhhh :) "));
   frames(1);
   EXPECT_FLOAT_EQ(x(), 2160.f * 0.2f);
   EXPECT_FLOAT_EQ(camera->transform().localPosition().x, 10.f * 0.2f);
   frames(120);
   EXPECT_NEAR(x(), 2160.f, 0.01f);
   menu->OnHelp();  // straight from page 2 to page 1
-  EXPECT_TRUE(hasInfo("yes yes "));
+  EXPECT_TRUE(hasDebug("yes yes "));
   frames(1);
   EXPECT_FLOAT_EQ(x(), 2160.f - 4320.f * 0.2f);
   frames(120);
