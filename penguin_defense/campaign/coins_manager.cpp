@@ -9,13 +9,14 @@
 #include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/drag_movers.h"
 #include "penguin_defense/combat/timed_spawner.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 void CoinsManager::onStart() {
   campaign::playSound(*this, "start01");
   invoke("startback", 5.f, [this] { startback(); });
   auto& prefs = campaign::store(*this);
-  prefs.deleteKey("kill");
-  Lnumber = prefs.getInt("lnumber");
+  campaign::keys::kill.erase(prefs);
+  Lnumber = campaign::keys::lnumber.read(prefs);
   text = campaign::componentOn<engine::Text>(*this, "score");
   killtext = campaign::componentOn<engine::Text>(*this, "killtext");
   enemybar = campaign::componentOn<EnemyHealthBar>(*this, "GameManager");
@@ -31,14 +32,14 @@ void CoinsManager::refresh(std::vector<engine::Ref<engine::SceneObject>>& list, 
 
 void CoinsManager::onUpdate() {
   auto& prefs = campaign::store(*this);
-  const std::string level = " Level " + std::to_string(prefs.getInt("lnumber"));
+  const std::string level = " Level " + std::to_string(campaign::keys::lnumber.read(prefs));
   campaign::setText(winLevel, level);
   campaign::setText(looseLevel, level);
-  const std::string kills = shortestFloat(prefs.getFloat("kill"));
+  const std::string kills = shortestFloat(campaign::keys::kill.read(prefs));
   campaign::setText(winTarget, kills);
   campaign::setText(looseTarget, kills);
   campaign::setText(killtext, kills);
-  const std::string coins = std::to_string(prefs.getInt("score"));
+  const std::string coins = std::to_string(campaign::keys::score.read(prefs));
   campaign::setText(wincoins, coins);
   campaign::setText(loosecoins, coins);
   campaign::setText(text, coins);
@@ -48,9 +49,9 @@ void CoinsManager::onUpdate() {
   refresh(players, "Player");
   refresh(spawnerManage, "spawn");
 
-  kill = prefs.getFloat("kill");
-  score = prefs.getInt("score");
-  if (auto* bar = enemybar.get()) bar->levelIndex = prefs.getInt("levelindex");
+  kill = campaign::keys::kill.read(prefs);
+  score = campaign::keys::score.read(prefs);
+  if (auto* bar = enemybar.get()) bar->levelIndex = campaign::keys::levelindex.read(prefs);
   if (auto* health = pengHealth.get(); health && health->cur_health <= 0.f) GameOver();
   AllLevelManager();
 }
@@ -90,16 +91,16 @@ void CoinsManager::win() {
 
 void CoinsManager::nextLevel() {
   auto& prefs = campaign::store(*this);
-  score = prefs.getInt("score");
+  score = campaign::keys::score.read(prefs);
   ++Lnumber;
-  int objective = prefs.getInt("levelindex");
+  int objective = campaign::keys::levelindex.read(prefs);
   if (auto* bar = enemybar.get()) objective = bar->levelIndex;
   ++objective;
   if (auto* bar = enemybar.get()) bar->levelIndex = objective;
-  prefs.setInt("levelindex", objective);
-  prefs.setInt("lnumber", Lnumber);
+  campaign::keys::levelindex.write(prefs, objective);
+  campaign::keys::lnumber.write(prefs, Lnumber);
   if (auto* p = winPanel.get()) p->setActive(false);
-  prefs.deleteKey("kill");
+  campaign::keys::kill.erase(prefs);
   app().scenes().loadScene("Main");
 }
 
@@ -108,19 +109,19 @@ void CoinsManager::nextLevel() {
 void CoinsManager::repeate() { app().scenes().loadScene("Main"); }
 
 void CoinsManager::ToHome() {
-  campaign::store(*this).deleteKey("score");
+  campaign::keys::score.erase(campaign::store(*this));
   app().scenes().loadScene("ZURA - dazevuz");
 }
 
 void CoinsManager::resett() {
-  campaign::store(*this).deleteAll();
+  campaign::eraseCampaign(campaign::store(*this));
   app().scenes().loadScene("ZURA - dazevuz");
 }
 
 void CoinsManager::battle() {
   auto& prefs = campaign::store(*this);
-  prefs.deleteAll();
-  prefs.setInt("gamelevel", 1);
+  campaign::eraseCampaign(prefs);
+  campaign::keys::gamelevel.write(prefs, 1);
   app().scenes().loadScene("Main");
 }
 

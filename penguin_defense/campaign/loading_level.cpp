@@ -7,12 +7,13 @@
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/campaign_text.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 void loadingLevel::onStart() {
   if (auto* p = panelLoding.get()) p->setActive(false);
 }
 
-void loadingLevel::onUpdate() { Game_level_index = campaign::store(*this).getInt("gamelevel"); }
+void loadingLevel::onUpdate() { Game_level_index = campaign::keys::gamelevel.read(campaign::store(*this)); }
 
 void loadingLevel::loadlevel() { startRoutine(loading(Game_level_index + 1)); }
 

@@ -4,6 +4,7 @@
 #include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/towers.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void show(const std::vector<engine::Ref<engine::SceneObject>>& list, int index, 
 }  // namespace
 
 int shopManager::balance() {
-  const int coins = campaign::store(*this).getInt("coins");
+  const int coins = campaign::keys::coins.read(campaign::store(*this));
   if (auto* m = manager.get()) m->score = coins;
   return coins;
 }
@@ -24,7 +25,7 @@ float shopManager::currentInterval() {
   if (auto* tower = Pshoot.get()) return tower->speedshoot;
   // Without a linked tower (the menu's shop page) the interval is the one every tower takes
   // from the store in its next frame.
-  const float stored = campaign::store(*this).getFloat("speedshoot");
+  const float stored = campaign::keys::speedshoot.read(campaign::store(*this));
   return stored > 0.f ? stored : 0.15f;
 }
 
@@ -33,22 +34,22 @@ void shopManager::onStart() {
     for (auto& o : *list)
       if (o) o->setActive(false);
   auto& prefs = campaign::store(*this);
-  shopshipindex = prefs.getInt("shopshipindex");
-  bulletsIndex = prefs.getInt("bulletsindex");
+  shopshipindex = campaign::keys::shopshipindex.read(prefs);
+  bulletsIndex = campaign::keys::bulletsindex.read(prefs);
   balance();
 }
 
 void shopManager::onUpdate() {
   auto& prefs = campaign::store(*this);
-  shopshipindex = prefs.getInt("shopshipindex");
-  bulletsIndex = prefs.getInt("bulletsindex");
+  shopshipindex = campaign::keys::shopshipindex.read(prefs);
+  bulletsIndex = campaign::keys::bulletsindex.read(prefs);
   show(butt, shopshipindex, true);
   show(listtt, shopshipindex, true);
   show(bullet, bulletsIndex, true);
   balance();
 }
 
-void shopManager::buyShip(const char* flag) {
+void shopManager::buyShip(StoreKey<int> flag) {
   int coins = balance();
   const bool priced = shopshipindex >= 0 && static_cast<size_t>(shopshipindex) < powercost.size();
   if (!priced || coins < powercost[static_cast<size_t>(shopshipindex)]) {
@@ -62,18 +63,18 @@ void shopManager::buyShip(const char* flag) {
   campaign::playSound(*this, "powerup");
   auto& prefs = campaign::store(*this);
   ++shopshipindex;
-  prefs.setInt("shopshipindex", shopshipindex);
+  campaign::keys::shopshipindex.write(prefs, shopshipindex);
   show(butt, shopshipindex, true);
   show(listtt, shopshipindex, true);
   show(butt, shopshipindex - 1, false);
   show(listtt, shopshipindex - 1, false);
   if (auto* m = manager.get()) m->score = coins;
-  prefs.setInt("coins", coins);
-  prefs.setInt(flag, 1);
+  campaign::keys::coins.write(prefs, coins);
+  flag.write(prefs, 1);
 }
 
-void shopManager::nextship1() { buyShip("canshot1"); }
-void shopManager::nextship2() { buyShip("canshot2"); }
+void shopManager::nextship1() { buyShip(campaign::keys::canshot1); }
+void shopManager::nextship2() { buyShip(campaign::keys::canshot2); }
 
 void shopManager::nextBulletSpeed() {
   int coins = balance();
@@ -85,10 +86,10 @@ void shopManager::nextBulletSpeed() {
   campaign::playSound(*this, "speedup");
   auto& prefs = campaign::store(*this);
   ++bulletsIndex;
-  prefs.setInt("bulletsindex", bulletsIndex);
+  campaign::keys::bulletsindex.write(prefs, bulletsIndex);
   show(bullet, bulletsIndex, true);
   show(bullet, bulletsIndex - 1, false);
-  prefs.setFloat("speedshoot", currentInterval() - 0.05f);
+  campaign::keys::speedshoot.write(prefs, currentInterval() - 0.05f);
   if (auto* m = manager.get()) m->score = coins;
-  prefs.setInt("coins", coins);
+  campaign::keys::coins.write(prefs, coins);
 }

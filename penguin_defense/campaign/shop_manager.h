@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "utilities/store_key.h"
 
 namespace engine {
 class ParticleEffect;
@@ -41,7 +42,7 @@ class shopManager : public engine::Component {
   void onUpdate() override;
 
  private:
-  void buyShip(const char* flag);
+  void buyShip(StoreKey<int> flag);
   int balance();  // reads "coins" into manager.score
   float currentInterval();
 };

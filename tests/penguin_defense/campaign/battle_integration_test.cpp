@@ -176,7 +176,7 @@ TEST_F(Campaign, FromTheHomeMenuTheStartButtonLoadsTheTutorialFirstAndTheBattleA
   ASSERT_EQ(app.activeScene().name(), "Main");
   app.findObjectOfType<CoinsManager>()->battle();
   play(5);
-  EXPECT_FALSE(store->hasKey("BestScore"));
+  EXPECT_EQ(store->getInt("BestScore"), 5);  // the other game's best score is not the campaign's to erase
   EXPECT_EQ(store->getInt("gamelevel"), 1);
   app.findObjectOfType<CoinsManager>()->ToHome();
   play(5);
