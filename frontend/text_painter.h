@@ -18,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "frontend/sdl_handles.h"
 
@@ -40,6 +41,16 @@ class TextPainter {
   // Forgets pieces and layouts unused for the last few frames.
   void endFrame();
 
+  // A label of the last painted frame whose lines do not fit its box: a word wider than the
+  // box, or more lines than its height holds. Such a label spills over what lies beside it.
+  struct Overflow {
+    engine::Ref<const engine::Text> text;
+    PixelBox box;    // where it was asked to fit
+    PixelBox lines;  // what its lines cover
+  };
+  // The overflowing visible labels of the frame before the last endFrame.
+  const std::vector<Overflow>& overflows() const { return lastOverflows_; }
+
   size_t cachedPieces() const { return pieces_.size(); }
   size_t openFonts() const { return fonts_.size(); }
 
@@ -60,6 +71,7 @@ class TextPainter {
   struct Line {
     std::vector<Placed> pieces;
     float width = 0, height = 0, ascent = 0;
+    float inkHeight = 0;  // ascent and descent of its tallest font, without the line gap
   };
   struct Layout {
     std::vector<Line> lines;
@@ -79,6 +91,7 @@ class TextPainter {
   std::set<std::string> reportedFonts_;
   std::map<std::tuple<TTF_Font*, int, std::string>, Piece> pieces_;
   std::map<std::string, Layout> layouts_;
+  std::vector<Overflow> overflows_, lastOverflows_;
   uint64_t frame_ = 1;
 };
 
