@@ -35,6 +35,7 @@ void CoinsManager::onUpdate() {
   const std::string level = " Level " + std::to_string(campaign::keys::lnumber.read(prefs));
   campaign::setText(winLevel, level);
   campaign::setText(looseLevel, level);
+  campaign::setText(levelText, "Level " + std::to_string(campaign::keys::lnumber.read(prefs)));
   const std::string kills = shortestFloat(campaign::keys::kill.read(prefs));
   campaign::setText(winTarget, kills);
   campaign::setText(looseTarget, kills);
@@ -74,6 +75,8 @@ void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
     if (o) o->destroy();
   for (auto& o : players)
     if (o) o->destroy();
+  // A panel says how the battle ended: the line's message must not show through it.
+  if (auto* o = lineBroken.get()) o->setActive(false);
   if (auto* p = panel.get()) p->setActive(true);
 }
 

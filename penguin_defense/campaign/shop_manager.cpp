@@ -1,6 +1,7 @@
 #include "penguin_defense/campaign/shop_manager.h"
 
 #include "engine/render/particle_effect.h"
+#include "engine/ui/text.h"
 #include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/towers.h"
@@ -36,7 +37,23 @@ void shopManager::onStart() {
   auto& prefs = campaign::store(*this);
   shopshipindex = campaign::keys::shopshipindex.read(prefs);
   bulletsIndex = campaign::keys::bulletsindex.read(prefs);
+  for (auto& o : butt) {
+    const engine::Text* label = o ? o->getComponentInChildren<engine::Text>(true) : nullptr;
+    shipNames_.push_back(label ? label->text() : std::string());
+  }
   balance();
+  showPrices();
+}
+
+void shopManager::showPrices() {
+  campaign::setText(balancetext, "Coins: " + std::to_string(campaign::keys::coins.read(campaign::store(*this))));
+  campaign::setText(speedtext, "Faster bullets: " + std::to_string(speedcost));
+  for (size_t i = 0; i < butt.size() && i < shipNames_.size(); ++i) {
+    engine::Text* label = butt[i] ? butt[i]->getComponentInChildren<engine::Text>(true) : nullptr;
+    if (!label) continue;
+    const std::string text = i < powercost.size() ? shipNames_[i] + ": " + std::to_string(powercost[i]) : shipNames_[i] + ": sold out";
+    if (label->text() != text) label->setText(text);
+  }
 }
 
 void shopManager::onUpdate() {
@@ -47,6 +64,7 @@ void shopManager::onUpdate() {
   show(listtt, shopshipindex, true);
   show(bullet, bulletsIndex, true);
   balance();
+  showPrices();
 }
 
 void shopManager::buyShip(StoreKey<int> flag) {

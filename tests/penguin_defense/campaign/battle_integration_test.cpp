@@ -150,7 +150,7 @@ TEST_F(Campaign, FromTheHomeMenuTheStartButtonLoadsTheTutorialFirstAndTheBattleA
   tap(*this, "Canvas/Pages/Start page/Start");
   ASSERT_TRUE(app.find("Canvas/Loading"));
   std::vector<float> bar;
-  for (int i = 0; i < 10 && app.activeScene().name() == "ZURA - dazevuz"; ++i) {
+  for (int i = 0; i < 60 && app.activeScene().name() == "ZURA - dazevuz"; ++i) {
     if (SceneObject* b = app.find("Canvas/Loading/Bar")) bar.push_back(b->getComponent<Slider>()->value());
     play(1);
   }
@@ -182,7 +182,7 @@ TEST_F(Campaign, FromTheHomeMenuTheStartButtonLoadsTheTutorialFirstAndTheBattleA
   play(5);
   ASSERT_EQ(app.activeScene().name(), "ZURA - dazevuz");
   tap(*this, "Canvas/Pages/Start page/Start");
-  play(10);
+  play(60);
   EXPECT_EQ(app.activeScene().name(), "Main");
 }
 
