@@ -7,6 +7,7 @@
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/campaign/pengwin_health.h"
 #include "penguin_defense/combat/enemy_manager.h"
+#include "penguin_defense/combat/defender_tower.h"
 #include "penguin_defense/combat/drag_movers.h"
 #include "penguin_defense/combat/timed_spawner.h"
 #include "penguin_defense/campaign/campaign_keys.h"
@@ -77,6 +78,10 @@ void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
     if (o) o->destroy();
   // A panel says how the battle ended: the line's message must not show through it.
   if (auto* o = lineBroken.get()) o->setActive(false);
+  // The towers go, and with them any extra move: its Close button and arrow too.
+  for (DefenderTower* tower : app().findObjectsOfType<DefenderTower>())
+    if (tower->firepoint_index > 0) tower->desActiveExMove();
+  if (auto* c = close.get()) c->object().setActive(false);
   if (auto* p = panel.get()) p->setActive(true);
 }
 
