@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "apps/campaign_bot.h"
@@ -240,6 +241,20 @@ TEST(ShippedCampaign, TheVolumeComesBackAsSet) {
   EXPECT_NEAR(slider->value(), set, 1e-6f);
   EXPECT_NEAR(view.app().get<engine::Audio>().volume(), set, 1e-6f);
   EXPECT_TRUE(view.pageIsPlayable("home with the volume set"));
+}
+
+// A player's terminal during a quarter of an hour of battles: the campaign's chatter goes to the
+// debug level, which the console leaves out, and nothing goes wrong.
+TEST(ShippedCampaign, AQuarterHourOfBattlesPrintsNothing) {
+  const std::string cmd = std::string(ARCADE_EXE) + " --headless --scene Main --autoplay --frames 54000 --seed 1 --memory-store 2>&1 >/dev/null";
+  std::string printed;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) printed.append(buf, n);
+  EXPECT_EQ(::pclose(p), 0);
+  EXPECT_EQ(printed, "");
 }
 
 }  // namespace
