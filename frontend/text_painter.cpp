@@ -150,6 +150,7 @@ TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrap
       x += static_cast<float>(measure(p.font, p.style, p.text));
       line.height = std::max(line.height, static_cast<float>(TTF_FontLineSkip(p.font)) * spacing);
       line.ascent = std::max(line.ascent, static_cast<float>(TTF_FontAscent(p.font)));
+      line.inkHeight = std::max(line.inkHeight, static_cast<float>(TTF_FontHeight(p.font)));
     }
     if (line.pieces.empty() && fallback) {
       line.height = static_cast<float>(TTF_FontLineSkip(fallback)) * spacing;
@@ -229,10 +230,16 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
   float y = 0;
   if (row == 1) y += (box.h - layout.height) * 0.5f;
   if (row == 2) y += box.h - layout.height;
+  float left = box.x + box.w, right = box.x, top = y, bottom = y;
   for (const Line& line : layout.lines) {
     float x = 0;
     if (column == 1) x += (box.w - line.width) * 0.5f;
     if (column == 2) x += box.w - line.width;
+    if (!line.pieces.empty()) {
+      left = std::min(left, x);
+      right = std::max(right, x + line.width);
+      bottom = y + line.inkHeight;
+    }
     for (const Placed& p : line.pieces) {
       Piece* pc = piece(p);
       if (!pc) continue;
@@ -245,11 +252,18 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
     }
     y += line.height;
   }
+  // Half a pixel of rounding either way is not an overflow.
+  constexpr float kSlack = 1.f;
+  if (color.a > 0.f && right > left &&
+      (left < box.x - kSlack || right > box.x + box.w + kSlack || top < box.y - kSlack || bottom > box.y + box.h + kSlack))
+    overflows_.push_back({engine::Ref<const engine::Text>(&text), box, {left, top, right - left, bottom - top}});
 }
 
 void TextPainter::endFrame() {
   std::erase_if(pieces_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
   std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+  lastOverflows_.swap(overflows_);
+  overflows_.clear();
   ++frame_;
 }
 

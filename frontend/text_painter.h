@@ -18,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "frontend/draw_list.h"
 #include "frontend/sdl_handles.h"
@@ -46,6 +47,16 @@ class TextPainter {
   // Forgets pieces and layouts unused for the last few frames.
   void endFrame();
 
+  // A label of the last painted frame whose lines do not fit its box: a word wider than the
+  // box, or more lines than its height holds. Such a label spills over what lies beside it.
+  struct Overflow {
+    engine::Ref<const engine::Text> text;
+    PixelBox box;    // where it was asked to fit
+    PixelBox lines;  // what its lines cover
+  };
+  // The overflowing visible labels of the frame before the last endFrame.
+  const std::vector<Overflow>& overflows() const { return lastOverflows_; }
+
   size_t cachedPieces() const { return pieces_.size(); }
   size_t openFonts() const { return fonts_.size(); }
 
@@ -66,6 +77,7 @@ class TextPainter {
   struct Line {
     std::vector<Placed> pieces;
     float width = 0, height = 0, ascent = 0;
+    float inkHeight = 0;  // ascent and descent of its tallest font, without the line gap
   };
   struct Layout {
     std::vector<Line> lines;
@@ -90,6 +102,7 @@ class TextPainter {
   std::map<std::tuple<TTF_Font*, int, std::string>, Piece, std::less<>> pieces_;
   std::map<std::string, Layout, std::less<>> layouts_;
   std::string layoutKey_;  // reused for every lookup
+  std::vector<Overflow> overflows_, lastOverflows_;
   uint64_t frame_ = 1;
 };
 

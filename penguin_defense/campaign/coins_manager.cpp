@@ -7,15 +7,17 @@
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/campaign/pengwin_health.h"
 #include "penguin_defense/combat/enemy_manager.h"
+#include "penguin_defense/combat/defender_tower.h"
 #include "penguin_defense/combat/drag_movers.h"
 #include "penguin_defense/combat/timed_spawner.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 void CoinsManager::onStart() {
   campaign::playSound(*this, "start01");
   invoke("startback", 5.f, [this] { startback(); });
   auto& prefs = campaign::store(*this);
-  prefs.deleteKey("kill");
-  Lnumber = prefs.getInt("lnumber");
+  campaign::keys::kill.erase(prefs);
+  Lnumber = campaign::keys::lnumber.read(prefs);
   text = campaign::componentOn<engine::Text>(*this, "score");
   killtext = campaign::componentOn<engine::Text>(*this, "killtext");
   enemybar = campaign::componentOn<EnemyHealthBar>(*this, "GameManager");
@@ -31,14 +33,15 @@ void CoinsManager::refresh(std::vector<engine::Ref<engine::SceneObject>>& list, 
 
 void CoinsManager::onUpdate() {
   auto& prefs = campaign::store(*this);
-  const std::string level = " Level " + std::to_string(prefs.getInt("lnumber"));
+  const std::string level = " Level " + std::to_string(campaign::keys::lnumber.read(prefs));
   campaign::setText(winLevel, level);
   campaign::setText(looseLevel, level);
-  const std::string kills = shortestFloat(prefs.getFloat("kill"));
+  campaign::setText(levelText, "Level " + std::to_string(campaign::keys::lnumber.read(prefs)));
+  const std::string kills = shortestFloat(campaign::keys::kill.read(prefs));
   campaign::setText(winTarget, kills);
   campaign::setText(looseTarget, kills);
   campaign::setText(killtext, kills);
-  const std::string coins = std::to_string(prefs.getInt("score"));
+  const std::string coins = std::to_string(campaign::keys::score.read(prefs));
   campaign::setText(wincoins, coins);
   campaign::setText(loosecoins, coins);
   campaign::setText(text, coins);
@@ -48,18 +51,24 @@ void CoinsManager::onUpdate() {
   refresh(players, "Player");
   refresh(spawnerManage, "spawn");
 
-  kill = prefs.getFloat("kill");
-  score = prefs.getInt("score");
-  if (auto* bar = enemybar.get()) bar->levelIndex = prefs.getInt("levelindex");
+  kill = campaign::keys::kill.read(prefs);
+  score = campaign::keys::score.read(prefs);
+  if (auto* bar = enemybar.get()) bar->levelIndex = campaign::keys::levelindex.read(prefs);
   if (auto* health = pengHealth.get(); health && health->cur_health <= 0.f) GameOver();
   AllLevelManager();
 }
 
 void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
   campaign::stopSound(*this, "background");
+  // The lists as they are now, not as this frame's update found them: an enemy made since
+  // must go as well, and no spawner may make another.
+  refresh(enemys, "Enemy");
+  refresh(defends, "defend");
+  refresh(players, "Player");
+  refresh(spawnerManage, "spawn");
   for (auto& o : spawnerManage)
     if (o)
-      if (auto* spawner = o->getComponent<TimedSpawner>()) spawner->stopspawning = true;
+      if (auto* spawner = o->getComponent<TimedSpawner>()) spawner->stop();
   for (auto& o : enemys)
     if (o)
       if (auto* enemy = o->getComponent<EnemyManager>()) enemy->Death();
@@ -67,6 +76,12 @@ void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
     if (o) o->destroy();
   for (auto& o : players)
     if (o) o->destroy();
+  // A panel says how the battle ended: the line's message must not show through it.
+  if (auto* o = lineBroken.get()) o->setActive(false);
+  // The towers go, and with them any extra move: its Close button and arrow too.
+  for (DefenderTower* tower : app().findObjectsOfType<DefenderTower>())
+    if (tower->firepoint_index > 0) tower->desActiveExMove();
+  if (auto* c = close.get()) c->object().setActive(false);
   if (auto* p = panel.get()) p->setActive(true);
 }
 
@@ -84,16 +99,16 @@ void CoinsManager::win() {
 
 void CoinsManager::nextLevel() {
   auto& prefs = campaign::store(*this);
-  score = prefs.getInt("score");
+  score = campaign::keys::score.read(prefs);
   ++Lnumber;
-  int objective = prefs.getInt("levelindex");
+  int objective = campaign::keys::levelindex.read(prefs);
   if (auto* bar = enemybar.get()) objective = bar->levelIndex;
   ++objective;
   if (auto* bar = enemybar.get()) bar->levelIndex = objective;
-  prefs.setInt("levelindex", objective);
-  prefs.setInt("lnumber", Lnumber);
+  campaign::keys::levelindex.write(prefs, objective);
+  campaign::keys::lnumber.write(prefs, Lnumber);
   if (auto* p = winPanel.get()) p->setActive(false);
-  prefs.deleteKey("kill");
+  campaign::keys::kill.erase(prefs);
   app().scenes().loadScene("Main");
 }
 
@@ -102,19 +117,19 @@ void CoinsManager::nextLevel() {
 void CoinsManager::repeate() { app().scenes().loadScene("Main"); }
 
 void CoinsManager::ToHome() {
-  campaign::store(*this).deleteKey("score");
+  campaign::keys::score.erase(campaign::store(*this));
   app().scenes().loadScene("ZURA - dazevuz");
 }
 
 void CoinsManager::resett() {
-  campaign::store(*this).deleteAll();
+  campaign::eraseCampaign(campaign::store(*this));
   app().scenes().loadScene("ZURA - dazevuz");
 }
 
 void CoinsManager::battle() {
   auto& prefs = campaign::store(*this);
-  prefs.deleteAll();
-  prefs.setInt("gamelevel", 1);
+  campaign::eraseCampaign(prefs);
+  campaign::keys::gamelevel.write(prefs, 1);
   app().scenes().loadScene("Main");
 }
 

@@ -43,6 +43,8 @@ class CoinsManager : public engine::Component {
   engine::Ref<PengwinHealth> pengHealth;
   engine::Ref<moveLeftRight> playermove;
   engine::Ref<engine::Image> close;
+  engine::Ref<engine::Text> levelText;            // the battle display's level number
+  engine::Ref<engine::SceneObject> lineBroken;    // the lose zone's message, hidden by either panel
 
   // The lose and win sequences.
   void GameOver();

@@ -5,6 +5,7 @@
 #include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/campaign_text.h"
 #include "penguin_defense/campaign/coins_manager.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 void EnemyHealthBar::onStart() {
   cur_health = 0.f;
@@ -13,7 +14,7 @@ void EnemyHealthBar::onStart() {
 }
 
 void EnemyHealthBar::onUpdate() {
-  levelIndex = campaign::store(*this).getInt("levelindex");
+  levelIndex = campaign::keys::levelindex.read(campaign::store(*this));
   const int at = campaign::clampIndex(levelIndex, levelobjective.size());
   if (at < 0) {
     if (!reportedNoObjective_) campaign::report(*this, "levelobjective is empty: the level has no kill objective and cannot be won");
@@ -26,7 +27,7 @@ void EnemyHealthBar::onUpdate() {
 }
 
 void EnemyHealthBar::dec() {
-  cur_health = campaign::store(*this).getFloat("kill");
+  cur_health = campaign::keys::kill.read(campaign::store(*this));
   if (cur_health >= max_health)
     if (auto* controller = coinss.get(); controller && !controller->hasWon()) {
       controller->win();

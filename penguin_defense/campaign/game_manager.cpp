@@ -6,6 +6,7 @@
 #include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/towers.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void GameManager::again() {
   app().scenes().loadScene("Main");
 }
 
-void GameManager::reest() { campaign::store(*this).deleteAll(); }
+void GameManager::reest() { campaign::eraseCampaign(campaign::store(*this)); }
 
 void GameManager::activaterig() {
   for (auto& o : enemys)

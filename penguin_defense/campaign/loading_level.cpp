@@ -7,18 +7,22 @@
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/campaign_text.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 void loadingLevel::onStart() {
   if (auto* p = panelLoding.get()) p->setActive(false);
 }
 
-void loadingLevel::onUpdate() { Game_level_index = campaign::store(*this).getInt("gamelevel"); }
+void loadingLevel::onUpdate() { Game_level_index = campaign::keys::gamelevel.read(campaign::store(*this)); }
 
 void loadingLevel::loadlevel() { startRoutine(loading(Game_level_index + 1)); }
 
 engine::Routine loadingLevel::loading(int buildIndex) {
-  const std::shared_ptr<engine::AsyncLoad> load = app().scenes().loadSceneAsync(buildIndex);
   if (auto* p = panelLoding.get()) p->setActive(true);
+  campaign::setSlider(slid, 0.f);
+  campaign::setText(progressText, "0%");
+  co_await engine::waitSeconds(kShownBeforeLoad);
+  const std::shared_ptr<engine::AsyncLoad> load = app().scenes().loadSceneAsync(buildIndex);
   if (!load) co_return;  // the scene manager has reported the unknown index
   while (!load->isDone() && !load->failed()) {
     const float progress = std::clamp(load->progress() / kBuiltProgress, 0.f, 1.f);

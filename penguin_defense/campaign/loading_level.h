@@ -3,6 +3,9 @@
 // in the background and, frame by frame until it is in, shows the load's progress on the bar
 // and as a percentage. The engine's progress stops at 0.9 once the scene is built and only
 // waits to be switched in, so the bar shows progress ÷ 0.9: full at that point.
+//
+// A scene loads in a few frames, too fast for a player to see the screen at all: the screen
+// is shown, its bar empty, for kShownBeforeLoad seconds before the load begins.
 
 #include <memory>
 
@@ -23,6 +26,7 @@ class loadingLevel : public engine::Component {
   int Game_level_index = 0;  // mirrors "gamelevel"
 
   static constexpr float kBuiltProgress = 0.9f;
+  static constexpr float kShownBeforeLoad = 0.4f;
 
   // Each call starts its own load.
   void loadlevel();

@@ -2,23 +2,24 @@
 
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/campaign_links.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 void MenuManager::onStart() {
   auto& prefs = campaign::store(*this);
-  prefs.deleteKey("kill");
-  prefs.deleteKey("score");
+  campaign::keys::kill.erase(prefs);
+  campaign::keys::score.erase(prefs);
   scoreText = campaign::componentOn<engine::Text>(*this, "scoretext");
   LevelText = campaign::componentOn<engine::Text>(*this, "Leveltext");
 }
 
 void MenuManager::onUpdate() {
   auto& prefs = campaign::store(*this);
-  score = prefs.getInt("score");
-  level = prefs.getInt("lnumber");
+  score = campaign::keys::score.read(prefs);
+  level = campaign::keys::lnumber.read(prefs);
   campaign::setText(scoreText, std::to_string(score));
   campaign::setText(LevelText, std::to_string(level));
 }
 
-void MenuManager::resetgame() { campaign::store(*this).deleteAll(); }
+void MenuManager::resetgame() { campaign::eraseCampaign(campaign::store(*this)); }
 
 void MenuManager::startGame() { app().scenes().loadScene("Main"); }

@@ -36,16 +36,16 @@ void MenuScene::navigateto(int menuIndex) {
 }
 
 void MenuScene::OnThematique() {
-  app().log().info("hhhhhhh :) ");
+  app().log().debug("hhhhhhh :) ");
   navigateto(2);
 }
 
 void MenuScene::OnHelp() {
-  app().log().info("yes yes ");
+  app().log().debug("yes yes ");
   navigateto(1);
 }
 
 void MenuScene::Onback() {
-  app().log().info("yes yes ");
+  app().log().debug("yes yes ");
   navigateto(0);
 }

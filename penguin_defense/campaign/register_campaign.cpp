@@ -41,6 +41,8 @@ void registerCampaign(engine::Registry& registry) {
       .field("winPanel", &CoinsManager::winPanel)
       .field("playermove", &CoinsManager::playermove)
       .field("close", &CoinsManager::close)
+      .field("levelText", &CoinsManager::levelText)
+      .field("lineBroken", &CoinsManager::lineBroken)
       .method("GameOver", &CoinsManager::GameOver)
       .method("win", &CoinsManager::win)
       .method("nextLevel", &CoinsManager::nextLevel)
@@ -77,6 +79,8 @@ void registerCampaign(engine::Registry& registry) {
       .field("Pshoot", &shopManager::Pshoot)
       .field("manager", &shopManager::manager)
       .field("powercost", &shopManager::powercost)
+      .field("balancetext", &shopManager::balancetext)
+      .field("speedtext", &shopManager::speedtext)
       .method("nextship1", &shopManager::nextship1)
       .method("nextship2", &shopManager::nextship2)
       .method("nextBulletSpeed", &shopManager::nextBulletSpeed);

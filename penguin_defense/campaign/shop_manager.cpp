@@ -1,9 +1,11 @@
 #include "penguin_defense/campaign/shop_manager.h"
 
 #include "engine/render/particle_effect.h"
+#include "engine/ui/text.h"
 #include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/towers.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ void show(const std::vector<engine::Ref<engine::SceneObject>>& list, int index, 
 }  // namespace
 
 int shopManager::balance() {
-  const int coins = campaign::store(*this).getInt("coins");
+  const int coins = campaign::keys::coins.read(campaign::store(*this));
   if (auto* m = manager.get()) m->score = coins;
   return coins;
 }
@@ -24,7 +26,7 @@ float shopManager::currentInterval() {
   if (auto* tower = Pshoot.get()) return tower->speedshoot;
   // Without a linked tower (the menu's shop page) the interval is the one every tower takes
   // from the store in its next frame.
-  const float stored = campaign::store(*this).getFloat("speedshoot");
+  const float stored = campaign::keys::speedshoot.read(campaign::store(*this));
   return stored > 0.f ? stored : 0.15f;
 }
 
@@ -33,27 +35,44 @@ void shopManager::onStart() {
     for (auto& o : *list)
       if (o) o->setActive(false);
   auto& prefs = campaign::store(*this);
-  shopshipindex = prefs.getInt("shopshipindex");
-  bulletsIndex = prefs.getInt("bulletsindex");
+  shopshipindex = campaign::keys::shopshipindex.read(prefs);
+  bulletsIndex = campaign::keys::bulletsindex.read(prefs);
+  for (auto& o : butt) {
+    const engine::Text* label = o ? o->getComponentInChildren<engine::Text>(true) : nullptr;
+    shipNames_.push_back(label ? label->text() : std::string());
+  }
   balance();
+  showPrices();
+}
+
+void shopManager::showPrices() {
+  campaign::setText(balancetext, "Coins: " + std::to_string(campaign::keys::coins.read(campaign::store(*this))));
+  campaign::setText(speedtext, "Faster bullets: " + std::to_string(speedcost));
+  for (size_t i = 0; i < butt.size() && i < shipNames_.size(); ++i) {
+    engine::Text* label = butt[i] ? butt[i]->getComponentInChildren<engine::Text>(true) : nullptr;
+    if (!label) continue;
+    const std::string text = i < powercost.size() ? shipNames_[i] + ": " + std::to_string(powercost[i]) : shipNames_[i] + ": sold out";
+    if (label->text() != text) label->setText(text);
+  }
 }
 
 void shopManager::onUpdate() {
   auto& prefs = campaign::store(*this);
-  shopshipindex = prefs.getInt("shopshipindex");
-  bulletsIndex = prefs.getInt("bulletsindex");
+  shopshipindex = campaign::keys::shopshipindex.read(prefs);
+  bulletsIndex = campaign::keys::bulletsindex.read(prefs);
   show(butt, shopshipindex, true);
   show(listtt, shopshipindex, true);
   show(bullet, bulletsIndex, true);
   balance();
+  showPrices();
 }
 
-void shopManager::buyShip(const char* flag) {
+void shopManager::buyShip(StoreKey<int> flag) {
   int coins = balance();
   const bool priced = shopshipindex >= 0 && static_cast<size_t>(shopshipindex) < powercost.size();
   if (!priced || coins < powercost[static_cast<size_t>(shopshipindex)]) {
     campaign::playSound(*this, "404");
-    app().log().info("noooo");
+    app().log().debug("noooo");
     return;
   }
   for (size_t i = 0; i < particule.size() && i < 3; ++i)
@@ -62,18 +81,18 @@ void shopManager::buyShip(const char* flag) {
   campaign::playSound(*this, "powerup");
   auto& prefs = campaign::store(*this);
   ++shopshipindex;
-  prefs.setInt("shopshipindex", shopshipindex);
+  campaign::keys::shopshipindex.write(prefs, shopshipindex);
   show(butt, shopshipindex, true);
   show(listtt, shopshipindex, true);
   show(butt, shopshipindex - 1, false);
   show(listtt, shopshipindex - 1, false);
   if (auto* m = manager.get()) m->score = coins;
-  prefs.setInt("coins", coins);
-  prefs.setInt(flag, 1);
+  campaign::keys::coins.write(prefs, coins);
+  flag.write(prefs, 1);
 }
 
-void shopManager::nextship1() { buyShip("canshot1"); }
-void shopManager::nextship2() { buyShip("canshot2"); }
+void shopManager::nextship1() { buyShip(campaign::keys::canshot1); }
+void shopManager::nextship2() { buyShip(campaign::keys::canshot2); }
 
 void shopManager::nextBulletSpeed() {
   int coins = balance();
@@ -85,10 +104,10 @@ void shopManager::nextBulletSpeed() {
   campaign::playSound(*this, "speedup");
   auto& prefs = campaign::store(*this);
   ++bulletsIndex;
-  prefs.setInt("bulletsindex", bulletsIndex);
+  campaign::keys::bulletsindex.write(prefs, bulletsIndex);
   show(bullet, bulletsIndex, true);
   show(bullet, bulletsIndex - 1, false);
-  prefs.setFloat("speedshoot", currentInterval() - 0.05f);
+  campaign::keys::speedshoot.write(prefs, currentInterval() - 0.05f);
   if (auto* m = manager.get()) m->score = coins;
-  prefs.setInt("coins", coins);
+  campaign::keys::coins.write(prefs, coins);
 }

@@ -7,14 +7,17 @@
 // purchase is refused like an unaffordable one. Displays are shown only for steps the lists
 // hold, so the shop shows nothing new after its last step.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "utilities/store_key.h"
 
 namespace engine {
 class ParticleEffect;
-}
+class Text;
+}  // namespace engine
 class PlayerShoot;
 class CoinsManager;
 
@@ -32,6 +35,10 @@ class shopManager : public engine::Component {
   engine::Ref<PlayerShoot> Pshoot;
   engine::Ref<CoinsManager> manager;
   std::vector<int> powercost;  // ship prices, indexed by ship step
+  // What the page shows a buyer: the balance, and the prices on the speed button and on each
+  // ship button's label (its name, then the price of its step).
+  engine::Ref<engine::Text> balancetext;
+  engine::Ref<engine::Text> speedtext;
 
   void nextship1();
   void nextship2();
@@ -41,7 +48,9 @@ class shopManager : public engine::Component {
   void onUpdate() override;
 
  private:
-  void buyShip(const char* flag);
+  void buyShip(StoreKey<int> flag);
   int balance();  // reads "coins" into manager.score
   float currentInterval();
+  void showPrices();
+  std::vector<std::string> shipNames_;  // the ship buttons' labels as the scene gives them
 };

@@ -3,16 +3,17 @@
 #include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/combat/extra_weapon.h"
 #include "penguin_defense/combat/towers.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 void tuto_manager::onStart() {
   auto& prefs = campaign::store(*this);
-  prefs.setInt("prefabsIndex", 1);
+  campaign::keys::prefabsIndex.write(prefs, 1);
   invoke("activethunder", 6.f, [this] { activethunder(); });
   invoke("activate_barage", 8.3f, [this] { activate_barage(); });
   invoke("active_mine", 11.3f, [this] { active_mine(); });
   invoke("upgrade", 25.f, [this] { upgrade(); });
   invoke("activate_player", 27.f, [this] { activate_player(); });
-  prefs.setInt("score", 1000);
+  campaign::keys::score.write(prefs, 1000);
   extrawepo = campaign::componentOn<Extraweapon>(*this, "Extra Weapon");
   playershoo = campaign::componentOn<PlayerShoot>(*this, "PLAYER DEF P6");
   if (auto* t = timeline.get()) t->destroy(28.f);
@@ -34,4 +35,4 @@ void tuto_manager::upgrade() {
   if (auto* tower = playershoo.get()) tower->nextweapon();
 }
 
-void tuto_manager::activate_player() { campaign::store(*this).setInt("prefabsIndex", 0); }
+void tuto_manager::activate_player() { campaign::keys::prefabsIndex.write(campaign::store(*this), 0); }

@@ -4,9 +4,9 @@
 #include "engine/physics3d/collider3d.h"
 
 void winManager::onTriggerEnter3D(engine::Collider3D& other) {
-  if (other.object().compareTag("Enemy")) app().log().info("yes");
+  if (other.object().compareTag("Enemy")) app().log().debug("yes");
 }
 
 void winManager::onTriggerExit3D(engine::Collider3D& other) {
-  if (other.object().compareTag("Enemy")) app().log().info("all enemy are destroy");
+  if (other.object().compareTag("Enemy")) app().log().debug("all enemy are destroy");
 }

@@ -4,6 +4,7 @@
 #include "engine/store/settings_store.h"
 #include "penguin_defense/combat/fire_points.h"
 #include "penguin_defense/combat/scene_links.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 constexpr float kPause = 0.3f;
@@ -12,13 +13,13 @@ constexpr float kFallbackWait = 0.3f;
 
 void AuxiliaryShooter::onStart() {
   const auto& store = app().get<engine::SettingsStore>();
-  speedshoot = store.getFloat("speedshoot");
+  speedshoot = campaign::keys::speedshoot.read(store);
   shoot22();
-  indexPrefab = store.getInt("bulletsindex");
+  indexPrefab = campaign::keys::bulletsindex.read(store);
 }
 
 void AuxiliaryShooter::onUpdate() {
-  speedshoot = app().get<engine::SettingsStore>().getFloat("speedshoot");
+  speedshoot = campaign::keys::speedshoot.read(app().get<engine::SettingsStore>());
   if (speedshoot <= 0.f) speedshoot = kFallbackWait;
 }
 

@@ -13,6 +13,7 @@
 #include "penguin_defense/combat/drag_movers.h"
 #include "penguin_defense/combat/fire_points.h"
 #include "penguin_defense/combat/scene_links.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 constexpr float kPause = 0.1f;
@@ -28,7 +29,7 @@ void DefenderTower::onStart() {
   if (Extra_Move* e = Extra.get()) e->setEnabled(false);
   setObjectActive(close.get(), false);
   coinss = combat::componentOn<CoinsManager>(*this, "GameManager");
-  speedshoot = app().get<engine::SettingsStore>().getFloat("speedshoot");
+  speedshoot = campaign::keys::speedshoot.read(app().get<engine::SettingsStore>());
   shoot();
   anim = combat::componentOn<engine::Animator>(*this, names_.badge);
   PcostText = combat::componentOn<engine::Text>(*this, names_.priceLabel);
@@ -37,11 +38,11 @@ void DefenderTower::onStart() {
 void DefenderTower::onUpdate() {
   firepoint_index = std::clamp(firepoint_index, 0, 1);
   auto& store = app().get<engine::SettingsStore>();
-  indexPrefabPrincipal = store.getInt(names_.bulletsKey);
-  indexPower = store.getInt(names_.costKey);
-  towerindex = store.getInt(names_.modelKey);
-  speedshoot = store.getFloat("speedshoot");
-  if (CoinsManager* c = coinss.get()) c->score = store.getInt("score");
+  indexPrefabPrincipal = names_.bulletsKey.read(store);
+  indexPower = names_.costKey.read(store);
+  towerindex = names_.modelKey.read(store);
+  speedshoot = campaign::keys::speedshoot.read(store);
+  if (CoinsManager* c = coinss.get()) c->score = campaign::keys::score.read(store);
   if (engine::Text* label = PcostText.get()) {
     const int* price = nextPrice();
     label->setText(price ? std::to_string(*price) : std::string(kMaxLevelLabel));
@@ -52,7 +53,7 @@ void DefenderTower::onUpdate() {
 
 int DefenderTower::balance() const {
   if (const CoinsManager* c = coinss.get()) return c->score;
-  return app().get<engine::SettingsStore>().getInt("score");
+  return campaign::keys::score.read(app().get<engine::SettingsStore>());
 }
 
 bool DefenderTower::hasNextLevel() const {
@@ -76,7 +77,7 @@ void DefenderTower::pauseshoot() {
 
 void DefenderTower::nextweapon() {
   auto& store = app().get<engine::SettingsStore>();
-  int score = store.getInt("score");
+  int score = campaign::keys::score.read(store);
   if (CoinsManager* c = coinss.get()) c->score = score;
   const int* price = nextPrice();
   if (!price || score < *price) {
@@ -85,15 +86,15 @@ void DefenderTower::nextweapon() {
   }
   score -= *price;
   if (CoinsManager* c = coinss.get()) c->score = score;
-  store.setInt("score", score);
+  campaign::keys::score.write(store, score);
   combat::playSound(*this, "speedup");
   combat::copyTemplate(*this, fxx, transform().position());
   ++indexPower;
-  store.setInt(names_.costKey, indexPower);
+  names_.costKey.write(store, indexPower);
   ++indexPrefabPrincipal;
   ++towerindex;
-  store.setInt(names_.bulletsKey, indexPrefabPrincipal);
-  store.setInt(names_.modelKey, towerindex);
+  names_.bulletsKey.write(store, indexPrefabPrincipal);
+  names_.modelKey.write(store, towerindex);
 }
 
 void DefenderTower::buttonverification() {

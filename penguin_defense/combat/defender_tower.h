@@ -20,6 +20,7 @@
 #include "engine/assets/template_ref.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "utilities/store_key.h"
 
 namespace engine {
 class Animator;
@@ -34,9 +35,9 @@ class moveLeftRight;
 
 // The stored keys and scene-object names that set one tower apart from the others.
 struct TowerNames {
-  const char* bulletsKey;  // projectile index
-  const char* costKey;     // levels bought, the index into powercost
-  const char* modelKey;    // index of the visible model
+  StoreKey<int> bulletsKey;  // projectile index
+  StoreKey<int> costKey;     // levels bought, the index into powercost
+  StoreKey<int> modelKey;    // index of the visible model
   const char* badge;       // object carrying the badge animator
   const char* priceLabel;  // object carrying the price text
 };

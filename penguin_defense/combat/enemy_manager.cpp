@@ -15,6 +15,7 @@
 #include "penguin_defense/combat/scene_links.h"
 #include "penguin_defense/combat/ship_homing.h"
 #include "utilities/effects/camera_shake.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 constexpr int kKillReward = 4;
@@ -58,13 +59,13 @@ void EnemyManager::Hurtenemy(float damage) {
     auto& store = app().get<engine::SettingsStore>();
     if (CoinsManager* coins = coinss.get()) {
       coins->score += kKillReward;
-      store.setInt("score", coins->score);
+      campaign::keys::score.write(store, coins->score);
       coins->kill += 1.f;
-      store.setFloat("kill", coins->kill);
+      campaign::keys::kill.write(store, coins->kill);
     } else {
       // Without the controller the reward still reaches the store, which is its real home.
-      store.setInt("score", store.getInt("score") + kKillReward);
-      store.setFloat("kill", store.getFloat("kill") + 1.f);
+      campaign::keys::score.write(store, campaign::keys::score.read(store) + kKillReward);
+      campaign::keys::kill.write(store, campaign::keys::kill.read(store) + 1.f);
     }
     Death();
   }

@@ -7,6 +7,7 @@
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/scene_links.h"
 #include "utilities/effects/camera_shake.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 constexpr float kThunderTime = 0.8f;
@@ -38,7 +39,7 @@ void Extraweapon::buttonverification() {
   const std::array<Weapon, 3> weapons{{{kBarragePrice, barageButton.get(), barageimage.get()},
                                        {kThunderPrice, thunderButton.get(), Flashimage.get()},
                                        {kMinePrice, MineButton.get(), bombimage.get()}}};
-  const int balance = coinss ? coinss->score : app().get<engine::SettingsStore>().getInt("score");
+  const int balance = coinss ? coinss->score : campaign::keys::score.read(app().get<engine::SettingsStore>());
   for (size_t i = 0; i < weapons.size(); ++i) {
     const bool can = balance >= weapons[i].price;
     if (weapons[i].button) weapons[i].button->setInteractable(can);
@@ -50,10 +51,10 @@ void Extraweapon::buttonverification() {
 
 void Extraweapon::pay(int price) {
   auto& store = app().get<engine::SettingsStore>();
-  int balance = store.getInt("score");
+  int balance = campaign::keys::score.read(store);
   if (balance >= price) {
     balance -= price;
-    store.setInt("score", balance);
+    campaign::keys::score.write(store, balance);
   }
   if (CoinsManager* c = coinss.get()) c->score = balance;
 }

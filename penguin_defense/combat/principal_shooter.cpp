@@ -4,6 +4,7 @@
 #include "engine/store/settings_store.h"
 #include "penguin_defense/combat/fire_points.h"
 #include "penguin_defense/combat/scene_links.h"
+#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 constexpr float kPause = 0.1f;
@@ -11,15 +12,15 @@ constexpr float kFallbackWait = 0.15f;
 }  // namespace
 
 void principalshoot::onStart() {
-  speedshoot = app().get<engine::SettingsStore>().getFloat("speedshoot");
+  speedshoot = campaign::keys::speedshoot.read(app().get<engine::SettingsStore>());
   shoot();
 }
 
 void principalshoot::onUpdate() {
   const auto& store = app().get<engine::SettingsStore>();
-  prefabsIndex = store.getInt("prefabsIndex");
-  indexPrefabPrincipalP = store.getInt("bulletsindexP");
-  speedshoot = store.getFloat("speedshoot");
+  prefabsIndex = campaign::keys::prefabsIndex.read(store);
+  indexPrefabPrincipalP = campaign::keys::bulletsindexP.read(store);
+  speedshoot = campaign::keys::speedshoot.read(store);
   if (speedshoot <= 0.f) speedshoot = kFallbackWait;
 }
 

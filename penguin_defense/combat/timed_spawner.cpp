@@ -6,6 +6,14 @@
 void TimedSpawner::onStart() { invokeRepeating("spawnobject", spawnTime, spawnDelay, [this] { spawnobject(); }); }
 
 void TimedSpawner::spawnobject() {
+  if (stopspawning) {
+    cancelInvoke("spawnobject");
+    return;
+  }
   combat::copyTemplate(*this, spawnee, transform().position(), transform().rotation());
-  if (stopspawning) cancelInvoke("spawnobject");
+}
+
+void TimedSpawner::stop() {
+  stopspawning = true;
+  cancelInvoke("spawnobject");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // TimedSpawner: makes copies of a template at its own place on a repeating delay — the first
-// after spawnTime, then one every spawnDelay — until the battle's end raises stopspawning.
-// The call that finds the flag raised still makes its copy, then ends the repetition.
+// after spawnTime, then one every spawnDelay — until stopped. The battle's end calls stop(),
+// which ends the repetition at once; a spawner whose stopspawning flag is raised otherwise
+// makes no further copy either, so nothing appears after the battle is over.
 
 #include "engine/assets/template_ref.h"
 #include "engine/core/component.h"
@@ -15,4 +16,6 @@ class TimedSpawner : public engine::Component {
 
   void onStart() override;
   void spawnobject();
+  // Raises stopspawning and ends the repetition: no copy is made after this.
+  void stop();
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "frontend/png_capture.h"
+#include "tests/support/picture.h"
 
 namespace frontend::test {
 
@@ -24,17 +25,8 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-struct Rgba {
-  int r, g, b, a;
-  int brightness() const { return r + g + b; }
-};
-
-inline ::testing::AssertionResult near(Rgba got, Rgba want, int tolerance = 6) {
-  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << ") is not (" << want.r << ", "
-                                       << want.g << ", " << want.b << ")";
-}
+using arcade_test::near;
+using arcade_test::Rgba;
 
 struct RenderFixture : ::testing::Test {
   static constexpr int kWidth = 240, kHeight = 400;
@@ -44,7 +36,7 @@ struct RenderFixture : ::testing::Test {
   engine::EventSystem& events;
   engine::SceneObject& cameraObject;
   engine::Camera& camera;
-  SurfacePtr picture;
+  arcade_test::Picture picture;
 
   RenderFixture()
       : events(engine::installUi(app)),
@@ -62,30 +54,15 @@ struct RenderFixture : ::testing::Test {
   void frame() { app.step(1.0 / 60.0); }
 
   void paint() {
-    picture = renderToSurface(app, kWidth, kHeight);
+    picture = arcade_test::Picture(renderToSurface(app, kWidth, kHeight));
     ASSERT_TRUE(picture);
   }
 
-  Rgba at(Vec2 screen) const {
-    const int x = std::clamp(static_cast<int>(std::floor(screen.x)), 0, kWidth - 1);
-    const int y = std::clamp(kHeight - 1 - static_cast<int>(std::floor(screen.y)), 0, kHeight - 1);
-    const auto* row = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch;
-    Uint32 px = 0;
-    std::memcpy(&px, row + x * 4, 4);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(px, picture->format, &r, &g, &b, &a);
-    return {r, g, b, a};
-  }
+  Rgba at(Vec2 screen) const { return picture.at(screen); }
   Rgba atWorld(Vec3 world) const { return at(Vec2(camera.worldToScreenPoint(world))); }
 
   // Pixels that differ from the background inside [lo, hi) of the screen.
-  int paintedIn(Vec2 lo, Vec2 hi) const {
-    int n = 0;
-    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
-      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
-        if (!near(at({x + 0.5f, y + 0.5f}), kBackground, 2)) ++n;
-    return n;
-  }
+  int paintedIn(Vec2 lo, Vec2 hi) const { return picture.count(lo, hi, kBackground, false, 2); }
 
   // A screen-space canvas with a constant scale of 1: canvas units are pixels.
   engine::SceneObject& overlay() {

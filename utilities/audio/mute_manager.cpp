@@ -3,11 +3,12 @@
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/store/settings_store.h"
+#include "utilities/audio/sound_keys.h"
 
-void MuteManager::onStart() { isMuted = app().get<engine::SettingsStore>().getInt("muted") == 1; }
+void MuteManager::onStart() { isMuted = sound_keys::muted.read(app().get<engine::SettingsStore>()) == 1; }
 
 void MuteManager::mutePressed() {
   isMuted = !isMuted;
   app().get<engine::Audio>().setPaused(isMuted);
-  app().get<engine::SettingsStore>().setInt("muted", isMuted ? 1 : 0);
+  sound_keys::muted.write(app().get<engine::SettingsStore>(), isMuted ? 1 : 0);
 }

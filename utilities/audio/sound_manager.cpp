@@ -5,12 +5,19 @@
 #include "engine/guikit/sound_button.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/slider.h"
+#include "utilities/audio/sound_keys.h"
 
 void SoundManager::onStart() {
   m_soundSlider = engine::Ref<engine::Slider>(getComponent<engine::Slider>());
-  if (auto* slider = m_soundSlider.get())
-    slider->setValue(static_cast<float>(app().get<engine::SettingsStore>().getInt("sound_on")));
-  else
+  if (auto* slider = m_soundSlider.get()) {
+    const auto& store = app().get<engine::SettingsStore>();
+    if (sound_keys::sound_level.in(store)) {
+      slider->setValue(sound_keys::sound_level.read(store));
+      app().get<engine::Audio>().setVolume(slider->value());
+    } else {
+      slider->setValue(static_cast<float>(sound_keys::sound_on.read(store)));
+    }
+  } else
     app().log().error("SoundManager on \"" + object().path() + "\": no Slider on its object");
   m_soundButton = engine::Ref<engine::SceneObject>(app().find("SoundButton/Button"));
 }
@@ -20,7 +27,9 @@ void SoundManager::SwitchSound() {
   if (!slider) return;
   const float value = slider->value();
   app().get<engine::Audio>().setVolume(value);
-  app().get<engine::SettingsStore>().setInt("sound_on", static_cast<int>(value));
+  auto& store = app().get<engine::SettingsStore>();
+  sound_keys::sound_level.write(store, value);
+  sound_keys::sound_on.write(store, static_cast<int>(value));
   if (auto* button = m_soundButton.get())
     if (auto* picture = button->getComponent<engine::SoundButton>()) picture->toggle();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// SoundManager: the sound slider. It starts at the stored "sound_on"; switching sets the
-// listener's global volume to the slider's value, stores the value cut down to a whole number
-// (the menu kit's sound button reads 1 as on), and flips that button's picture when the menu
-// has one at "SoundButton/Button".
+// SoundManager: the sound slider. It starts at its own stored level ("sound_level"), or at the
+// stored "sound_on" before any level was stored, and gives the listener that volume; switching
+// sets the listener's global volume to the slider's value, stores that level, stores the value
+// cut down to a whole number as "sound_on" (the menu kit's sound button reads 1 as on), and
+// flips that button's picture when the menu has one at "SoundButton/Button".
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"

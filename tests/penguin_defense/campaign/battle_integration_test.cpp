@@ -150,7 +150,7 @@ TEST_F(Campaign, FromTheHomeMenuTheStartButtonLoadsTheTutorialFirstAndTheBattleA
   tap(*this, "Canvas/Pages/Start page/Start");
   ASSERT_TRUE(app.find("Canvas/Loading"));
   std::vector<float> bar;
-  for (int i = 0; i < 10 && app.activeScene().name() == "ZURA - dazevuz"; ++i) {
+  for (int i = 0; i < 60 && app.activeScene().name() == "ZURA - dazevuz"; ++i) {
     if (SceneObject* b = app.find("Canvas/Loading/Bar")) bar.push_back(b->getComponent<Slider>()->value());
     play(1);
   }
@@ -176,13 +176,13 @@ TEST_F(Campaign, FromTheHomeMenuTheStartButtonLoadsTheTutorialFirstAndTheBattleA
   ASSERT_EQ(app.activeScene().name(), "Main");
   app.findObjectOfType<CoinsManager>()->battle();
   play(5);
-  EXPECT_FALSE(store->hasKey("BestScore"));
+  EXPECT_EQ(store->getInt("BestScore"), 5);  // the other game's best score is not the campaign's to erase
   EXPECT_EQ(store->getInt("gamelevel"), 1);
   app.findObjectOfType<CoinsManager>()->ToHome();
   play(5);
   ASSERT_EQ(app.activeScene().name(), "ZURA - dazevuz");
   tap(*this, "Canvas/Pages/Start page/Start");
-  play(10);
+  play(60);
   EXPECT_EQ(app.activeScene().name(), "Main");
 }
 

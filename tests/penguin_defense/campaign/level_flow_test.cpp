@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "penguin_defense/campaign/campaign_keys.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/campaign/game_over_manager.h"
@@ -215,33 +216,43 @@ TEST_F(LevelFlow, PastTheLastLevelTheLastLevelAndObjectiveStandForTheRest) {
   EXPECT_FALSE(logs.containsError("CoinsManager"));
 }
 
+// The application holds both games: a campaign reset erases the campaign's keys and the sound
+// switches, and never the stone shooter's four keys.
 TEST_F(LevelFlow, PanelButtonsOpenTheirSceneAndKeepOrClearTheStoredKeys) {
   struct Case {
     const char* name;
     void (CoinsManager::*button)();
     const char* scene;
-    bool keepsScore, keepsLevel, keepsOtherGame;
+    bool keepsScore, keepsLevel, reset;
   };
   const Case cases[] = {
-      {"retry", &CoinsManager::repeate, "Main", true, true, true},
-      {"home", &CoinsManager::ToHome, "ZURA - dazevuz", false, true, true},
-      {"reset", &CoinsManager::resett, "ZURA - dazevuz", false, false, false},
-      {"new campaign", &CoinsManager::battle, "Main", false, false, false},
+      {"retry", &CoinsManager::repeate, "Main", true, true, false},
+      {"home", &CoinsManager::ToHome, "ZURA - dazevuz", false, true, false},
+      {"reset", &CoinsManager::resett, "ZURA - dazevuz", false, false, true},
+      {"new campaign", &CoinsManager::battle, "Main", false, false, true},
   };
+  const char* const otherGame[] = {"BestScore", "CoinsCount", "Power", "Speed"};
   openBattle();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     opened.clear();
+    for (std::string_view key : campaign::keys::kAll) store->setInt(key, 3);
+    for (std::string_view key : sound_keys::kAll) store->setInt(key, 1);
     store->setInt("score", 12);
     store->setInt("lnumber", 1);
-    store->setInt("BestScore", 99);
+    for (const char* key : otherGame) store->setInt(key, 99);
     // Pressed inside a frame, as a button is: the scene opens after it.
     coins->invoke("press", 0.f, [target = coins, button = c.button] { (target->*button)(); });
     frames(1);
     EXPECT_EQ(opened[c.scene], 1);
     EXPECT_EQ(store->hasKey("score"), c.keepsScore);
     EXPECT_EQ(store->hasKey("lnumber"), c.keepsLevel);
-    EXPECT_EQ(store->hasKey("BestScore"), c.keepsOtherGame);
+    for (const char* key : otherGame) EXPECT_EQ(store->getInt(key), 99) << key;
+    if (c.reset) {
+      for (std::string_view key : campaign::keys::kAll)
+        if (key != "gamelevel") EXPECT_FALSE(store->hasKey(key)) << key;
+      for (std::string_view key : sound_keys::kAll) EXPECT_FALSE(store->hasKey(key)) << key;
+    }
     if (std::string(c.name) == "new campaign") {
       EXPECT_EQ(store->getInt("gamelevel"), 1);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
@@ -77,14 +79,14 @@ TEST_F(Menu, TheCoverFadesOutOverTwoSeconds) {
 TEST_F(Menu, PagesSlideAFifthOfTheWayPerFrameAndTheCameraFollows) {
   openMenu();
   menu->OnThematique();
-  EXPECT_TRUE(hasInfo("hhhhhhh :) "));
+  EXPECT_TRUE(hasDebug("hhhhhhh :) "));
   frames(1);
   EXPECT_FLOAT_EQ(x(), 2160.f * 0.2f);
   EXPECT_FLOAT_EQ(camera->transform().localPosition().x, 10.f * 0.2f);
   frames(120);
   EXPECT_NEAR(x(), 2160.f, 0.01f);
   menu->OnHelp();  // straight from page 2 to page 1
-  EXPECT_TRUE(hasInfo("yes yes "));
+  EXPECT_TRUE(hasDebug("yes yes "));
   frames(1);
   EXPECT_FLOAT_EQ(x(), 2160.f - 4320.f * 0.2f);
   frames(120);
@@ -131,6 +133,7 @@ struct Loading : campaign_test::CampaignApp {
   Slider* bar = nullptr;
   Text* percent = nullptr;
   DisplayWatch* watch = nullptr;
+  double shownFor = 0.0;  // seconds from the call to the scene switched in
 
   Loading() {
     panel = &app.createObject("Loading panel", nullptr, true);
@@ -147,8 +150,10 @@ struct Loading : campaign_test::CampaignApp {
     watch->percent = percent;
   }
   void load() {
+    const double start = app.time().timePrecise();
     loader->loadlevel();
-    for (int i = 0; i < 10 && app.activeScene().name() == "Launcher"; ++i) frames(1);
+    for (int i = 0; i < 60 && app.activeScene().name() == "Launcher"; ++i) frames(1);
+    shownFor = app.time().timePrecise() - start;
   }
 };
 
@@ -156,11 +161,15 @@ TEST_F(Loading, WithoutAStoredLevelTheTutorialOpensAndTheBarFollowsTheLoad) {
   EXPECT_FALSE(panel->activeSelf());
   load();
   EXPECT_EQ(opened["Tutorial"], 1);
+  EXPECT_GE(shownFor, loadingLevel::kShownBeforeLoad) << "the screen stays long enough to be seen";
+  EXPECT_LT(shownFor, loadingLevel::kShownBeforeLoad + 0.2);
   // The engine reports 0 until the scene is read, then 0.3, 0.6 and 0.9 (built, waiting to be
   // switched in); in the frame it is done the scene goes.
   const std::vector<std::pair<float, std::string>> expected = {
       {0.f, "0%"}, {0.3f / 0.9f, "33.33334%"}, {0.6f / 0.9f, "66.66667%"}, {1.f, "100%"}};
-  const auto& shown = watch->shown;
+  // The screen holds 0% while it is shown before the load: one entry per value shown.
+  auto shown = watch->shown;
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
   ASSERT_EQ(shown.size(), expected.size());
   for (size_t i = 0; i < shown.size(); ++i) {
     EXPECT_NEAR(shown[i].first, expected[i].first, 1e-6f) << i;

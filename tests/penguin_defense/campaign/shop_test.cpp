@@ -52,7 +52,7 @@ TEST_F(Shop, AShipCostsItsStepsPriceExactlyAndAdvancesTheSharedStep) {
     EXPECT_EQ(store->getInt("shopshipindex"), c.bought ? 1 : 0);
     EXPECT_EQ(store->getInt("coins"), c.bought ? c.coins - 100 : c.coins);
     EXPECT_EQ(store->hasKey("canshot1"), c.bought);
-    EXPECT_EQ(hasInfo("noooo"), !c.bought);
+    EXPECT_EQ(hasDebug("noooo"), !c.bought);
     logs.clear();
   }
   EXPECT_EQ(played("404"), 1u);

@@ -218,25 +218,37 @@ TEST_F(EnemyTest, HomingOntoADefenderItStandsOnOrStraightAboveKeepsAValidHeading
   }
 }
 
-TEST_F(EnemyTest, SpawnerMakesOneMoreCopyAfterTheStop) {
-  auto& s = makeObject("Spawner");
-  s.setActive(false);
-  auto& spawner = s.addComponent<TimedSpawner>();
-  spawner.spawnee = ref("enemy/plain");
-  spawner.spawnTime = 2.f;
-  spawner.spawnDelay = 5.f;
-  s.setActive(true);
-  std::vector<double> times;
-  while (app.time().timePrecise() < 20.0) {
-    const size_t before = countTagged("spawned");
+// A finished battle stays empty: once stopped, by its flag or by stop(), a spawner makes nothing.
+TEST_F(EnemyTest, SpawnerMakesNoCopyOnceStopped) {
+  for (const bool byCall : {false, true}) {
+    SCOPED_TRACE(byCall ? "stop()" : "stopspawning");
+    auto& s = makeObject("Spawner");
+    s.setActive(false);
+    auto& spawner = s.addComponent<TimedSpawner>();
+    spawner.spawnee = ref("enemy/plain");
+    spawner.spawnTime = 2.f;
+    spawner.spawnDelay = 5.f;
+    s.setActive(true);
+    const double start = app.time().timePrecise();
+    std::vector<double> times;
+    while (app.time().timePrecise() < start + 20.0) {
+      const size_t before = countTagged("spawned");
+      app.step(kDt);
+      if (countTagged("spawned") > before) times.push_back(app.time().timePrecise() - start);
+      if (app.time().timePrecise() >= start + 8.0 && !spawner.stopspawning) {
+        if (byCall)
+          spawner.stop();
+        else
+          spawner.stopspawning = true;
+      }
+    }
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0], 2.0 + kDt, kDt + 1e-6);
+    EXPECT_NEAR(times[1], 7.0 + kDt, kDt + 1e-6);
+    s.destroy();
+    for (SceneObject* o : app.findAllWithTag("spawned")) o->destroy();
     app.step(kDt);
-    if (countTagged("spawned") > before) times.push_back(app.time().timePrecise());
-    if (app.time().timePrecise() >= 8.0) spawner.stopspawning = true;
   }
-  ASSERT_EQ(times.size(), 3u);
-  EXPECT_NEAR(times[0], 2.0 + kDt, kDt + 1e-6);
-  EXPECT_NEAR(times[1], 7.0 + kDt, kDt + 1e-6);
-  EXPECT_NEAR(times[2], 12.0 + kDt, kDt + 1e-6);
 }
 
 }  // namespace

@@ -98,6 +98,39 @@ TEST_F(SelectionTest, ATapStartsExtraMoveOnTheFirstTowerTypeOnTheObjectHit) {
   EXPECT_EQ(played("powerup"), 2u);
 }
 
+// As in the battle scene: the towers' volumes are children of one kinematic body, whose owner
+// carries no tower. The tower whose volume the ray hit is the one selected.
+TEST_F(SelectionTest, TowersSharingARigidBodyAreEachSelectedByTheirOwnVolume) {
+  auto& base = makeObject("Base");
+  base.addComponent<RigidBody3D>().setIsKinematic(true);
+  auto& left = target("Left", 5);
+  auto& right = target("Right", 5);
+  left.setParent(&base);
+  right.setParent(&base);
+  left.transform().setPosition({-3, 0, 5});
+  right.transform().setPosition({3, 0, 5});
+  auto& bare = target("Bare", 5);
+  bare.setParent(&base);
+  auto& leftTower = left.addComponent<playershoot4>();
+  auto& rightTower = right.addComponent<PlayerShoot>();
+  frames(1);
+  const Vec3 p = cam->worldToScreenPoint({3, 0, 5});
+  const Vec2 rightOnScreen(p.x, p.y);
+  input->pressTouch(8, rightOnScreen);
+  frames(1);
+  input->releaseTouch(8);
+  frames(1);
+  EXPECT_EQ(rightTower.firepoint_index, 1);
+  EXPECT_EQ(leftTower.firepoint_index, 0);
+  EXPECT_EQ(app.findObjectOfType<Clickber_Camera>()->goo, "Right");
+  // A tower type on the body's owner is found when the volume's object carries none.
+  auto& baseTower = base.addComponent<Playershoot2>();
+  frames(1);
+  tap();
+  EXPECT_EQ(baseTower.firepoint_index, 1);
+  EXPECT_EQ(app.findObjectOfType<Clickber_Camera>()->goo, "Base");
+}
+
 TEST_F(SelectionTest, TapsOnNothingOnOtherObjectsOrOutOfReachDoNothing) {
   target("Crate", 5);
   auto& far = target("Far Tower", 95);

@@ -27,7 +27,7 @@ struct Switches : ::testing::Test {
   }
 };
 
-TEST_F(Switches, TheSliderSetsTheVolumeAndStoresItCutToAWholeNumber) {
+TEST_F(Switches, TheSliderSetsTheVolumeKeepsItsLevelAndStoresTheSwitchCutToAWholeNumber) {
   store->setInt("sound_on", 1);
   auto& kit = app.createObject("SoundButton");
   auto& picture = app.createObject("Button", &kit).addComponent<SoundButton>();
@@ -42,6 +42,18 @@ TEST_F(Switches, TheSliderSetsTheVolumeAndStoresItCutToAWholeNumber) {
   EXPECT_FLOAT_EQ(audio->volume(), 0.7f);
   EXPECT_EQ(store->getInt("sound_on", -1), 0);
   EXPECT_FALSE(picture.isOn());
+
+  // The next visit of the menu: the slider and the volume come back where the player left them.
+  o.destroy();
+  app.step(0.02);
+  audio->setVolume(1.f);
+  auto& again = app.createObject("Volume", nullptr, true);
+  auto& slider2 = again.addComponent<Slider>();
+  again.addComponent<SoundManager>();
+  app.step(0.02);
+  EXPECT_FLOAT_EQ(slider2.value(), 0.7f);
+  EXPECT_FLOAT_EQ(audio->volume(), 0.7f);
+  EXPECT_EQ(store->getInt("sound_on", -1), 0) << "the kit's switch stays as the slider wrote it";
 }
 
 TEST_F(Switches, WithoutTheKitsButtonOnlyThePictureIsSkipped) {

@@ -87,8 +87,9 @@ struct CampaignApp : ::testing::Test {
 
   size_t played(const std::string& name) const { return sounds->starts(name).size(); }
   size_t stopped(const std::string& name) const { return sounds->stops(name).size(); }
-  bool hasInfo(const std::string& line) const {
-    for (const auto& l : logs.infos())
+  // A debug log line written exactly so.
+  bool hasDebug(const std::string& line) const {
+    for (const auto& l : logs.debugs())
       if (l == line) return true;
     return false;
   }

@@ -1,0 +1,260 @@
+// The campaign as it ships, met as a player meets it: the home menu's pages, the tutorial and the
+// battle checked on screen; towers, buttons and the slider reached by touches at the screen
+// points where they are drawn; bars and the loading screen measured in the painted pixels.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "apps/campaign_bot.h"
+#include "apps/session.h"
+#include "engine/audio/audio.h"
+#include "engine/core/application.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/rect_geometry.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "penguin_defense/campaign/coins_manager.h"
+#include "penguin_defense/campaign/pengwin_health.h"
+#include "penguin_defense/combat/towers.h"
+#include "tests/support/player_view.h"
+
+namespace {
+
+using arcade_test::PlayerView;
+using arcade_test::Rgba;
+using engine::Vec2;
+
+constexpr Rgba kHealthFill{77, 230, 102, 255};  // the scene's bar colours
+constexpr Rgba kKillFill{230, 77, 77, 255};
+
+// The screen rectangle of an object's rect transform: lower-left and upper-right corners.
+std::pair<Vec2, Vec2> screenRect(PlayerView& view, const char* path) {
+  const engine::SceneObject* o = view.app().find(path);
+  EXPECT_NE(o, nullptr) << path;
+  if (!o || !o->rectTransform()) return {};
+  const auto quad = engine::screenCorners(*o->rectTransform());
+  if (!quad) return {};
+  Vec2 lo((*quad)[0]), hi((*quad)[0]);
+  for (const Vec2& p : *quad) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return {lo, hi};
+}
+
+// How many pixels wide a bar is drawn in `colour`, read along a row near its bottom edge (its
+// label is written over the middle).
+int drawnWidth(PlayerView& view, const char* path, Rgba colour) {
+  const auto [lo, hi] = screenRect(view, path);
+  const float y = lo.y + 3.f;
+  return view.paint().count({lo.x, y}, {hi.x, y + 1.f}, colour, true, 20);
+}
+
+std::string textAt(PlayerView& view, const char* path) {
+  const engine::SceneObject* o = view.app().find(path);
+  const engine::Text* t = o ? o->getComponent<engine::Text>() : nullptr;
+  return t ? t->text() : "<no text at " + std::string(path) + ">";
+}
+
+bool activeAt(PlayerView& view, const char* path) {
+  const engine::SceneObject* o = view.app().find(path);
+  return o && o->activeInHierarchy();
+}
+
+TEST(ShippedCampaign, EveryPageOfTheHomeMenuIsPlayable) {
+  PlayerView view("ZURA - dazevuz");
+  view.run(2.0);
+  EXPECT_TRUE(view.pageIsPlayable("home"));
+  view.session().store().setInt("coins", 180);
+
+  ASSERT_TRUE(view.tapButton("Shop"));
+  view.run(1.5);
+  EXPECT_TRUE(view.pageIsPlayable("shop"));
+  EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Balance"), "Coins: 180");
+  EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Buy ship 0/Label"), "Ship 1: 150");
+  EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Bullet speed/Label"), "Faster bullets: 50");
+  ASSERT_TRUE(view.tapButton("Ship 1: 150"));
+  view.frames(2);
+  EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Balance"), "Coins: 30");
+  ASSERT_TRUE(view.tapButton("Back"));
+  view.run(1.5);
+
+  ASSERT_TRUE(view.tapButton("Levels"));
+  view.run(1.5);
+  EXPECT_TRUE(view.pageIsPlayable("levels"));
+  ASSERT_TRUE(view.tapButton("Back"));
+  view.run(1.5);
+  EXPECT_TRUE(view.pageIsPlayable("home again"));
+}
+
+TEST(ShippedCampaign, TheTutorialHasItsFloorAndItsPageIsPlayable) {
+  PlayerView view("Tutorial");
+  view.run(1.0);
+  EXPECT_TRUE(view.pageIsPlayable("tutorial"));
+  // Below the towers the player sees the ice, not the sky.
+  const Vec2 belowTowers(view.screenSize().x * 0.15f, view.screenSize().y * 0.3f);
+  const Rgba floor = view.paint().at(belowTowers);
+  const Rgba sky = view.picture().at({1.f, view.screenSize().y * 0.75f});
+  EXPECT_FALSE(arcade_test::near(floor, sky, 12)) << "the floor is the sky's colour";
+}
+
+struct Battle : ::testing::Test {
+  PlayerView view{"Main"};
+};
+
+TEST_F(Battle, TappingEachTowerStartsExtraMoveAndCloseEndsIt) {
+  view.run(1.0);
+  EXPECT_TRUE(view.pageIsPlayable("battle"));
+  const char* const towers[] = {"PLAYER DEF P/Player", "PLAYER DEF P/Tower2", "PLAYER DEF P/Tower3", "PLAYER DEF P/Tower4"};
+  for (const char* path : towers) {
+    SCOPED_TRACE(path);
+    engine::SceneObject* o = view.app().find(path);
+    ASSERT_NE(o, nullptr);
+    auto* tower = o->getComponent<DefenderTower>();
+    ASSERT_NE(tower, nullptr);
+    view.tap(view.screenOfWorld(o->transform().position()));
+    view.frames(1);
+    EXPECT_EQ(tower->firepoint_index, 1) << "extra move";
+    EXPECT_TRUE(activeAt(view, "Canvas/HUD/Close"));
+    EXPECT_TRUE(activeAt(view, "Canvas/HUD/Arrow"));
+    EXPECT_TRUE(view.pageIsPlayable("extra move"));
+
+    ASSERT_TRUE(view.tapButton("X"));
+    view.frames(1);
+    EXPECT_EQ(tower->firepoint_index, 0);
+    EXPECT_FALSE(activeAt(view, "Canvas/HUD/Close"));
+    EXPECT_FALSE(activeAt(view, "Canvas/HUD/Arrow"));
+  }
+}
+
+TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitAndTheKillBarGrowsWithKills) {
+  view.run(0.5);
+  const int fullHealth = drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill);
+  const auto [lo, hi] = screenRect(view, "Canvas/HUD/HealthBar");
+  EXPECT_GT(fullHealth, 0.9f * (hi.x - lo.x));
+  EXPECT_EQ(drawnWidth(view, "Canvas/HUD/KillBar", kKillFill), 0);
+
+  // Nobody defends: the towers kill some enemies on their own, the others reach the penguin.
+  auto* health = view.app().findObjectOfType<PengwinHealth>();
+  ASSERT_NE(health, nullptr);
+  const float before = health->cur_health;
+  int lastKills = 0;
+  bool grew = false;
+  const auto& store = view.session().store();
+  for (int i = 0; i < 60 * 90 && health->cur_health > health->max_health * 0.2f && !grew; ++i) {
+    view.frames(1);
+    if (i % 30) continue;
+    const int kills = drawnWidth(view, "Canvas/HUD/KillBar", kKillFill);
+    EXPECT_GE(kills, lastKills);
+    grew |= kills > lastKills;
+    lastKills = kills;
+  }
+  ASSERT_LT(health->cur_health, before);
+  EXPECT_TRUE(grew) << "the kill bar never grew; kills stored: " << store.getFloat("kill");
+  const int hurt = drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill);
+  EXPECT_LT(hurt, fullHealth);
+  EXPECT_NEAR(hurt, fullHealth * health->cur_health / health->max_health, 0.03f * fullHealth);
+}
+
+TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
+  arcade::CampaignBot bot(view.app());
+  auto* controller = view.app().findObjectOfType<CoinsManager>();
+  ASSERT_NE(controller, nullptr);
+  for (int i = 0; i < 60 * 240 && !controller->hasWon(); ++i) {
+    bot.beforeFrame();
+    view.frames(1);
+    bot.afterFrame();
+  }
+  ASSERT_TRUE(controller->hasWon());
+  view.frames(1);
+  EXPECT_TRUE(view.pageIsPlayable("victory"));
+  // The player reads the panel for 30 s: the battle stays over.
+  for (int i = 0; i < 60 * 30; ++i) {
+    view.frames(1);
+    ASSERT_TRUE(view.app().findAllWithTag("Enemy").empty()) << "an enemy after the win, " << i << " frames on";
+    ASSERT_FALSE(activeAt(view, "Canvas/HUD/Lost message"));
+  }
+  EXPECT_TRUE(activeAt(view, "Canvas/WinPanel"));
+  EXPECT_FALSE(activeAt(view, "Canvas/LosePanel"));
+  EXPECT_FALSE(controller->hasLost());
+}
+
+TEST(ShippedCampaign, TheLoadingBarIsDrawnOnTheWayFromTheMenuIntoABattle) {
+  PlayerView view("ZURA - dazevuz");
+  view.run(2.0);
+  ASSERT_TRUE(view.tapButton("Start"));
+  int framesShown = 0, widest = -1;
+  const Rgba fill{77, 191, 115, 255};
+  for (int i = 0; i < 120 && view.app().activeScene().name() == "ZURA - dazevuz"; ++i) {
+    view.frames(1);
+    if (!activeAt(view, "Canvas/Loading")) continue;
+    ++framesShown;
+    const int width = drawnWidth(view, "Canvas/Loading/Bar", fill);
+    EXPECT_GE(width, widest) << "the bar went back";
+    widest = std::max(widest, width);
+  }
+  EXPECT_EQ(view.app().activeScene().name(), "Tutorial");
+  EXPECT_GE(framesShown, 20) << "a third of a second at least";
+  EXPECT_GT(widest, 0) << "the bar's fill was never drawn";
+}
+
+TEST(ShippedCampaign, ResetOnTheMenuKeepsTheStoneShootersValues) {
+  PlayerView view("ZURA - dazevuz");
+  auto& store = view.session().store();
+  const char* const shooter[] = {"BestScore", "CoinsCount", "Power", "Speed"};
+  for (const char* key : shooter) store.setInt(key, 42);
+  store.setInt("lnumber", 3);
+  store.setInt("Powercost2", 2);
+  view.run(2.0);
+  ASSERT_TRUE(view.tapButton("Reset"));
+  view.frames(2);
+  for (const char* key : shooter) EXPECT_EQ(store.getInt(key), 42) << key;
+  EXPECT_FALSE(store.hasKey("lnumber"));
+  EXPECT_FALSE(store.hasKey("Powercost2"));
+}
+
+TEST(ShippedCampaign, TheVolumeComesBackAsSet) {
+  PlayerView view("ZURA - dazevuz");
+  view.run(2.0);
+  const char* path = "Canvas/Pages/Start page/Volume";
+  const auto [lo, hi] = screenRect(view, path);
+  const float y = (lo.y + hi.y) * 0.5f;
+  view.drag({hi.x - 2.f, y}, {lo.x + 0.4f * (hi.x - lo.x), y});
+  view.frames(1);
+  auto* slider = view.app().find(path)->getComponent<engine::Slider>();
+  const float set = slider->value();
+  EXPECT_NEAR(set, 0.4f, 0.05f);
+  EXPECT_NEAR(view.app().get<engine::Audio>().volume(), set, 1e-6f);
+
+  // Away to the battle and home again.
+  view.app().scenes().loadScene("Main");
+  view.run(1.0);
+  view.app().get<engine::Audio>().setVolume(1.f);
+  view.app().scenes().loadScene("ZURA - dazevuz");
+  view.run(2.0);
+  slider = view.app().find(path)->getComponent<engine::Slider>();
+  EXPECT_NEAR(slider->value(), set, 1e-6f);
+  EXPECT_NEAR(view.app().get<engine::Audio>().volume(), set, 1e-6f);
+  EXPECT_TRUE(view.pageIsPlayable("home with the volume set"));
+}
+
+// A player's terminal during a quarter of an hour of battles: the campaign's chatter goes to the
+// debug level, which the console leaves out, and nothing goes wrong.
+TEST(ShippedCampaign, AQuarterHourOfBattlesPrintsNothing) {
+  const std::string cmd = std::string(ARCADE_EXE) + " --headless --scene Main --autoplay --frames 54000 --seed 1 --memory-store 2>&1 >/dev/null";
+  std::string printed;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) printed.append(buf, n);
+  EXPECT_EQ(::pclose(p), 0);
+  EXPECT_EQ(printed, "");
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include "tests/support/player_view.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "apps/session.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_geometry.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "frontend/scene_renderer.h"
+
+namespace arcade_test {
+
+using engine::Vec2;
+
+namespace {
+
+// Below this alpha a graphic counts as not drawn.
+constexpr float kVisibleAlpha = 0.05f;
+// The finger the page check presses with: never one a test holds down.
+constexpr int kCheckFinger = 9;
+
+bool drawn(const engine::Graphic& g) {
+  return g.isActiveAndEnabled() && g.drawColor().a > kVisibleAlpha;
+}
+
+std::string labelOf(const engine::SceneObject& o) {
+  std::string label;
+  for (const engine::Text* t : o.getComponentsInChildren<engine::Text>()) {
+    if (!drawn(*t)) continue;
+    const std::string shown = t->visibleText();
+    if (shown.empty()) continue;
+    if (!label.empty()) label += ' ';
+    label += shown;
+  }
+  return label.empty() ? o.name() : label;
+}
+
+// A widget: something a player presses for itself — a component that wants clicks (buttons,
+// toggles) or a selectable (sliders too). Touch surfaces that only follow a finger are not.
+bool isWidget(const engine::SceneObject& o) {
+  for (size_t i = 0; i < o.componentCount(); ++i) {
+    const engine::Component& c = o.componentAt(i);
+    if (!c.isActiveAndEnabled()) continue;
+    if (c.wantsPointer(engine::Component::PointerKind::Click) || dynamic_cast<const engine::Selectable*>(&c)) return true;
+  }
+  return false;
+}
+
+std::string describe(const engine::SceneObject* o) { return o ? "\"" + o->path() + "\"" : "nothing"; }
+
+// The object a press on `hit` goes to, as the event system chooses it: the first object at or
+// above it with a component that wants the press (else the click).
+engine::SceneObject* receiver(engine::SceneObject* hit) {
+  for (auto kind : {engine::Component::PointerKind::Down, engine::Component::PointerKind::Click})
+    for (engine::SceneObject* o = hit; o; o = o->parent())
+      for (size_t i = 0; i < o->componentCount(); ++i)
+        if (o->componentAt(i).isActiveAndEnabled() && o->componentAt(i).wantsPointer(kind)) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+namespace {
+arcade::Options named(const std::string& scene, uint64_t seed) {
+  arcade::Options options;
+  options.scene = scene;
+  options.seed = seed;
+  return options;
+}
+}  // namespace
+
+PlayerView::PlayerView(const std::string& scene, uint64_t seed) : PlayerView(named(scene, seed)) {}
+
+PlayerView::PlayerView(arcade::Options options) {
+  options.headless = true;
+  options.inMemoryStore = true;
+  options.settings.clear();
+  session_ = std::make_unique<arcade::Session>(options);
+  session_->app().log().setConsole(false);
+  session_->openFirstScene();
+}
+
+PlayerView::~PlayerView() = default;
+
+engine::Application& PlayerView::app() { return session_->app(); }
+
+Vec2 PlayerView::screenSize() const {
+  const auto& s = session_->app().get<engine::Screen>();
+  return {static_cast<float>(s.width()), static_cast<float>(s.height())};
+}
+
+void PlayerView::frames(int n) {
+  for (int i = 0; i < n; ++i) app().step(kDt);
+}
+
+void PlayerView::run(double seconds) {
+  const double until = app().time().unscaledTime() + seconds;
+  while (app().time().unscaledTime() + 1e-9 < until) app().step(kDt);
+}
+
+void PlayerView::press(Vec2 screen, int finger) { app().get<engine::Input>().pressTouch(finger, screen); }
+void PlayerView::move(Vec2 screen, int finger) { app().get<engine::Input>().moveTouch(finger, screen); }
+void PlayerView::release(int finger) { app().get<engine::Input>().releaseTouch(finger); }
+
+void PlayerView::tap(Vec2 screen) {
+  press(screen);
+  frames(1);
+  release();
+  frames(1);
+}
+
+void PlayerView::drag(Vec2 from, Vec2 to, int steps) {
+  press(from);
+  frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    frames(1);
+  }
+  release();
+  frames(1);
+}
+
+Vec2 PlayerView::screenOfWorld(engine::Vec3 world) const {
+  const engine::Camera* camera = engine::Camera::main(session_->app());
+  if (!camera) {
+    ADD_FAILURE() << "the scene has no main camera";
+    return Vec2(0.f);
+  }
+  return Vec2(camera->worldToScreenPoint(world));
+}
+
+std::vector<PlayerView::Widget> PlayerView::visibleWidgets() const {
+  std::vector<Widget> out;
+  const Vec2 size = screenSize();
+  engine::Application& a = session_->app();
+  a.forEachObject([&](engine::SceneObject& o) {
+    if (!o.activeInHierarchy() || !isWidget(o)) return;
+    const engine::RectTransform* rect = o.rectTransform();
+    const auto quad = rect ? engine::screenCorners(*rect) : std::nullopt;
+    if (!quad) return;
+    const engine::Graphic* face = o.getComponent<engine::Graphic>();
+    if (const auto* s = o.getComponent<engine::Selectable>(); s && s->targetGraphic) face = s->targetGraphic.get();
+    const std::string label = labelOf(o);
+    if (!(face && drawn(*face)) && label == o.name()) return;
+    const Vec2 centre = ((*quad)[0] + (*quad)[2]) * 0.5f;
+    if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y) return;
+    out.push_back({engine::Ref<engine::SceneObject>(&o), o.path(), label, centre});
+  });
+  return out;
+}
+
+PlayerView::Widget PlayerView::button(std::string_view label) const {
+  std::vector<Widget> found, all = visibleWidgets();
+  for (const Widget& w : all)
+    if (w.label == label || (w.label.size() > label.size() && w.label.compare(0, label.size(), label) == 0 && w.label[label.size()] == ' '))
+      found.push_back(w);
+  if (found.size() == 1) return found.front();
+  std::ostringstream seen;
+  for (const Widget& w : all) seen << " \"" << w.label << "\"";
+  ADD_FAILURE() << (found.empty() ? "no visible widget labelled \"" : "more than one visible widget labelled \"") << label
+                << "\"; on screen:" << seen.str();
+  return {};
+}
+
+bool PlayerView::tapButton(std::string_view label) {
+  const Widget w = button(label);
+  if (!w.object) return false;
+  tap(w.centre);
+  return true;
+}
+
+Vec2 PlayerView::centreOf(const engine::SceneObject& object) const {
+  const engine::RectTransform* rect = object.rectTransform();
+  const auto quad = rect ? engine::screenCorners(*rect) : std::nullopt;
+  if (!quad) {
+    ADD_FAILURE() << "\"" << object.path() << "\" has no rectangle on the screen";
+    return Vec2(0.f);
+  }
+  return ((*quad)[0] + (*quad)[2]) * 0.5f;
+}
+
+Vec2 PlayerView::centreOf(std::string_view path) const {
+  const engine::SceneObject* o = session_->app().find(path);
+  if (!o) {
+    ADD_FAILURE() << "no object \"" << path << "\" in the scene";
+    return Vec2(0.f);
+  }
+  return centreOf(*o);
+}
+
+const Picture& PlayerView::paint() {
+  engine::Application& a = app();
+  const auto& screen = a.get<engine::Screen>();
+  frontend::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, screen.width(), screen.height(), 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
+  {
+    frontend::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!renderer) throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    frontend::SceneRenderer painter(renderer.get(), a.log());
+    painter.draw(a);
+    SDL_RenderPresent(renderer.get());
+    overflows_ = painter.text().overflows();
+  }
+  picture_ = Picture(std::move(surface));
+  return picture_;
+}
+
+::testing::AssertionResult PlayerView::pageIsPlayable(std::string_view page) {
+  paint();
+  std::ostringstream problems;
+  for (const auto& o : overflows_) {
+    if (!o.text) continue;
+    problems << "\n  the label \"" << o.text->visibleText() << "\" at \"" << o.text->object().path() << "\" needs "
+             << std::lround(o.lines.w) << " x " << std::lround(o.lines.h) << " px at (" << std::lround(o.lines.x) << ", "
+             << std::lround(o.lines.y) << ") but its rectangle is " << std::lround(o.box.w) << " x " << std::lround(o.box.h)
+             << " px at (" << std::lround(o.box.x) << ", " << std::lround(o.box.y) << ")";
+  }
+
+  engine::Application& a = app();
+  auto& events = a.get<engine::EventSystem>();
+  auto& input = a.get<engine::Input>();
+  const std::vector<Widget> widgets = visibleWidgets();
+  for (const Widget& w : widgets) {
+    engine::SceneObject* own = w.object.get();
+    if (!own) continue;
+    engine::Graphic* top = events.raycast(w.centre);
+    engine::SceneObject* reached = receiver(top ? &top->object() : nullptr);
+    if (reached != own) {
+      problems << "\n  \"" << w.label << "\" (" << describe(own) << "): at its centre (" << std::lround(w.centre.x) << ", "
+               << std::lround(w.centre.y) << ") the top-most thing is " << describe(top ? &top->object() : nullptr)
+               << ", so a press goes to " << describe(reached);
+      continue;
+    }
+    // The same press through the frame's input stage, then taken back so nothing is clicked.
+    input.pressTouch(kCheckFinger, w.centre);
+    frames(1);
+    engine::SceneObject* pressed = events.pressedObject(kCheckFinger);
+    if (input.touchHeld(kCheckFinger)) input.cancelTouch(kCheckFinger);
+    frames(1);
+    if (w.object && pressed != w.object.get())
+      problems << "\n  \"" << w.label << "\" (" << describe(own) << "): a finger pressed at its centre reached " << describe(pressed);
+  }
+
+  if (problems.str().empty()) return ::testing::AssertionSuccess();
+  const std::string file = "player_view_" + std::string(page) + ".png";
+  picture_.save(file);
+  return ::testing::AssertionFailure() << "on the " << page << " (picture: " << file << "):" << problems.str();
+}
+
+}  // namespace arcade_test
