@@ -8,6 +8,8 @@
 
 #include "engine/assets/template_store.h"
 #include "engine/core/application.h"
+#include "engine/physics2d/circle_collider2d.h"
+#include "engine/render/camera.h"
 #include "framework/events/events.h"
 #include "stone_shooter/game/player.h"
 #include "stone_shooter/game/stone.h"
@@ -25,6 +27,31 @@ int trunc(float v) {
   if (v >= 2147483648.f) return std::numeric_limits<int>::max();
   if (v < -2147483648.f) return std::numeric_limits<int>::min();
   return static_cast<int>(v);
+}
+
+// The widest circle of the stone's root, in world units.
+float radiusOf(const engine::SceneObject& stone) {
+  float r = 0.f;
+  const float scale = std::abs(stone.transform().lossyScale().x);
+  for (const auto* c : stone.getComponents<engine::CircleCollider2D>()) r = std::max(r, c->radius() * scale);
+  return r;
+}
+
+// The scene's points are laid out for one shape of screen. On any shape the stone comes in
+// from beyond the edge of the view on the side it starts (so none pops up in sight) and its
+// glide ends with all of it in the view, between the side walls.
+void fitGlideToView(const engine::Application& app, float radius, engine::Vec3& from, engine::Vec3& to) {
+  const engine::Camera* camera = engine::Camera::main(app);
+  const float half = cameraHalfWidth(app);
+  if (!camera || !(half > 0.f)) return;
+  const float cx = camera->transform().position().x;
+  const float room = std::max(0.f, half - radius);
+  to.x = std::clamp(to.x, cx - room, cx + room);
+  const float outside = half + radius;
+  if (std::abs(from.x - cx) < outside) {
+    const float side = from.x != cx ? from.x - cx : to.x - cx;
+    from.x = cx + (side < 0.f ? -outside : outside);
+  }
 }
 
 }  // namespace
@@ -117,8 +144,10 @@ Stone& StoneGenerator::SpawnStone(const engine::TemplateRef& stoneTemplate) {
     copy.destroy();
     throw std::logic_error("StoneGenerator on '" + object().path() + "': start or end point " + std::to_string(i) + " is empty");
   }
-  copy.transform().setPosition(start->transform().position());
-  startRoutine(MoveStoneToPosition(engine::Ref<engine::SceneObject>(&copy), end->transform().position()));
+  engine::Vec3 from = start->transform().position(), to = end->transform().position();
+  fitGlideToView(app(), radiusOf(copy), from, to);
+  copy.transform().setPosition(from);
+  startRoutine(MoveStoneToPosition(engine::Ref<engine::SceneObject>(&copy), to));
   return *root;
 }
 

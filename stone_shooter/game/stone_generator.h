@@ -2,7 +2,8 @@
 // StoneGenerator: brings stones into play. Small stones first, then medium ones, then big
 // ones for the rest of the game; each root stone's HP grows with the breaks so far and is
 // capped by the cannon's fire power (children get half their parent's, never below 1). A new
-// stone glides from an entry point to its start point and is then released to the physics.
+// stone glides from an entry point to its start point and is then released to the physics;
+// both points are fitted to the view, so it comes in from beyond the edge and stops inside.
 // New stones come only from the game start and from breaks, while the stones in play
 // (hidden children included) are within the cap.
 

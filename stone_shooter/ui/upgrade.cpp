@@ -1,5 +1,7 @@
 #include "stone_shooter/ui/upgrade.h"
 
+#include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
 #include "framework/events/events.h"
 #include "stone_shooter/game/bound_application.h"
 #include "stone_shooter/ui/widget_ref.h"
@@ -8,6 +10,11 @@ namespace Quarrix::UI {
 
 using engine::tween::Ease;
 using Orlix::Events;
+
+namespace {
+// The tab not chosen is drawn darker, so the chosen one stands out.
+constexpr engine::Color kUnselectedTabTint{0.5f, 0.5f, 0.5f, 1.f};
+}  // namespace
 
 void Upgrade::onCreate() { BoundApplication::Bind(app()); }
 
@@ -61,8 +68,19 @@ void Upgrade::ChangeState(UpgradeState& state) {
   currentState = &state;
   // Sibling 1 under the tabs' parent draws the selected tab over the other.
   if (Orlix::Core::Base* tab = state.GetTab()) tab->SetSiblingIndex(1);
+  MarkSelectedTab();
   widget(tabNameText, *this, "tabNameText").SetText(state.GetTabName());
   ShowValueAndPrice(state);
+}
+
+void Upgrade::MarkSelectedTab() {
+  for (const auto& tab : {speedTab, powerTab}) {
+    Orlix::Core::Base* t = tab.get();
+    if (!t) continue;
+    const bool selected = currentState && currentState->GetTab() == t;
+    for (engine::Graphic* g : t->object().getComponentsInChildren<engine::Graphic>(true))
+      g->setTint(selected ? engine::Color::white() : kUnselectedTabTint);
+  }
 }
 
 void Upgrade::ShowValueAndPrice(UpgradeState& state) {

@@ -2,6 +2,7 @@
 // Quarrix::UI::Upgrade: the upgrade screen with its Speed and Power tabs. It slides its tab
 // panel in when the scene loads and out when a game starts, shows the selected upgrade's
 // name, value and price, and forwards the tab and upgrade buttons' taps to the upgrade states.
+// The chosen tab is drawn over the other and in its full colours; the other is darkened.
 
 #include <memory>
 
@@ -51,6 +52,7 @@ class Upgrade : public Orlix::UI::CanvasElement {
 
  private:
   void Initialize();
+  void MarkSelectedTab();
   void ShowValueAndPrice(UpgradeState& state);
 };
 

@@ -4,17 +4,40 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "apps/stone_shooter_bot.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics2d/circle_collider2d.h"
+#include "engine/physics2d/rigid_body2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "stone_shooter/game/data.h"
 #include "stone_shooter/game/game_manager.h"
+#include "stone_shooter/game/player.h"
+#include "stone_shooter/game/stone.h"
 #include "tests/support/player_view.h"
 
 namespace {
 
+using arcade_test::near;
 using arcade_test::PlayerView;
+using arcade_test::Rgba;
 using engine::Vec2;
+
+Rgba rgba(engine::Color c) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+std::string list(const std::vector<std::string>& paths) {
+  std::string out;
+  for (const auto& p : paths) out += " \"" + p + "\"";
+  return out.empty() ? " nothing" : out;
+}
 
 constexpr const char* kTabName = "Canvas/Upgrade/TabsHolder/Panel/TabName";
 constexpr const char* kValue = "Canvas/Upgrade/TabsHolder/Panel/Value";
@@ -27,6 +50,11 @@ struct ShippedShooter : ::testing::Test {
     const engine::SceneObject* o = view.app().find(path);
     const engine::Text* t = o ? o->getComponent<engine::Text>() : nullptr;
     return t ? t->text() : "<no text at " + std::string(path) + ">";
+  }
+  const engine::SceneObject& object(const char* path) {
+    const engine::SceneObject* o = view.app().find(path);
+    if (!o) throw std::runtime_error(std::string("no object ") + path);
+    return *o;
   }
   // The play area as a player sees it: above the upgrade panel, below the best score.
   Vec2 playArea() const { return {view.screenSize().x * 0.5f, view.screenSize().y * 0.55f}; }
@@ -76,6 +104,89 @@ TEST_F(ShippedShooter, APressOnThePlayAreaPlaysAndAFallenStoneEndsTheGameUntilAT
   view.run(1.5);
   EXPECT_FALSE(Quarrix::GameManager::IsGameStarted());
   EXPECT_TRUE(view.pageIsPlayable("menu after a game"));
+}
+
+// What the menu shows must be seen: the cannon and the moving finger are not under the upgrade
+// panel (or anything else), the hint's words are not covered, and the chosen tab stands out.
+TEST_F(ShippedShooter, TheMenuShowsTheCannonTheMovingFingerItsHintAndWhichTabIsChosen) {
+  view.run(1.5);
+  const engine::SceneObject& finger = object("Canvas/Menu/FingerBase/Finger");
+  const Rgba fingerColour = rgba(finger.getComponent<engine::Image>()->drawColor());
+  const Rgba background = rgba(engine::Camera::main(view.app())->backgroundColor());
+  // The finger sweeps for 1.2 s each way and the cannon sways: look over a whole sweep.
+  for (int sample = 0; sample < 12; ++sample) {
+    SCOPED_TRACE("sample " + std::to_string(sample));
+    view.paint();
+    const Vec2 f = view.centreOf(finger);
+    EXPECT_TRUE(near(view.picture().at(f), fingerColour)) << "the finger at (" << f.x << ", " << f.y << ")";
+    EXPECT_TRUE(view.drawnOver(finger).empty()) << "over the finger:" << list(view.drawnOver(finger));
+
+    const engine::Vec3 cannon = object("Player/Base").transform().position();
+    for (const Vec2 p : {view.screenOfWorld(cannon), view.screenOfWorld(object("Player/Base/Barrel").transform().position())}) {
+      EXPECT_EQ(view.drawnAt(p), std::vector<std::string>{}) << "over the cannon at (" << p.x << ", " << p.y << ")";
+      EXPECT_FALSE(near(view.picture().at(p), background, 3)) << "the cannon is drawn at (" << p.x << ", " << p.y << ")";
+    }
+    view.run(0.2);
+  }
+  const engine::SceneObject& hint = object("Canvas/Menu/FingerBase/Hint");
+  EXPECT_TRUE(view.drawnOver(hint).empty()) << "over \"DRAG TO MOVE\":" << list(view.drawnOver(hint));
+
+  // The chosen tab in its own colour, the other darker; a tap on the other swaps them.
+  auto tabPixel = [&](const char* path) {
+    const Vec2 c = view.centreOf(path);
+    return view.picture().at(c + Vec2(0.f, view.screenSize().y * 0.025f));  // below the label
+  };
+  auto tabColour = [&](const char* path) { return rgba(object(path).getComponent<engine::Image>()->color()); };
+  const char* speed = "Canvas/Upgrade/TabsHolder/Tabs/SpeedTab";
+  const char* power = "Canvas/Upgrade/TabsHolder/Tabs/PowerTab";
+  view.paint();
+  EXPECT_TRUE(near(tabPixel(speed), tabColour(speed)));
+  EXPECT_LT(tabPixel(power).brightness(), tabColour(power).brightness() * 3 / 4);
+  ASSERT_TRUE(view.tapButton("POWER"));
+  view.run(0.5);
+  view.paint();
+  EXPECT_TRUE(near(tabPixel(power), tabColour(power)));
+  EXPECT_LT(tabPixel(speed).brightness(), tabColour(speed).brightness() * 3 / 4);
+}
+
+// Whatever the screen's shape, a stone is in the view, whole, when its glide ends and it is
+// let go to fly, and stays in it (the halves of a stone broken at a
+// wall may start a little into it, and a bounce presses in too). The autoplay player plays
+// on, so the big stones come too.
+TEST(ShippedShooterStones, EveryStoneIsInsideTheViewOnceItFliesOnTallAndWideScreens) {
+  for (const Vec2 screen : {Vec2(1080, 1920), Vec2(1080, 2400), Vec2(1440, 1920)}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + " x " + std::to_string(static_cast<int>(screen.y)));
+    PlayerView view("StoneShooter", 3);
+    view.setScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    view.app().scenes().loadNow("StoneShooter");  // the walls are placed for the screen at load
+    arcade::StoneShooterBot bot(view.app());
+    float widest = 0.f;
+    std::vector<engine::Ref<Quarrix::Stone>> gliding, flying;  // seen gliding in; seen flying
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+      bot.beforeFrame();
+      view.frames(1);
+      bot.afterFrame();
+      const float cx = engine::Camera::main(view.app())->transform().position().x;
+      const float half = Quarrix::cameraHalfWidth(view.app());
+      for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>()) {
+        const auto* body = s->getComponent<engine::RigidBody2D>();
+        const engine::Ref<Quarrix::Stone> ref(s);
+        if (!body || body->bodyType() != engine::BodyType2D::Dynamic) {  // gliding in
+          if (std::find(gliding.begin(), gliding.end(), ref) == gliding.end()) gliding.push_back(ref);
+          continue;
+        }
+        const float x = s->transform().position().x;
+        const float r = s->getComponent<engine::CircleCollider2D>()->radius() * s->transform().lossyScale().x;
+        widest = std::max(widest, r);
+        const bool first = std::find(flying.begin(), flying.end(), ref) == flying.end();
+        if (first) flying.push_back(ref);
+        const bool letGo = first && std::find(gliding.begin(), gliding.end(), ref) != gliding.end();
+        ASSERT_LE(std::abs(x - cx) + (letGo ? r : 0.f), half + (letGo ? 0.01f : 0.f))
+            << "a stone of radius " << r << " at x " << x << (letGo ? " let go" : " flying") << " in frame " << frame;
+      }
+    }
+    EXPECT_GE(widest, 0.9f) << "no big stone came";
+  }
 }
 
 }  // namespace

@@ -188,6 +188,34 @@ TEST_F(Generator, ANewStoneGlidesToItsPointThenFlies) {
   EXPECT_FALSE(collider->isTrigger());
 }
 
+// The points are fitted to the view (half width 2.8125 here, small stones of radius 0.3): a
+// stone comes in from beyond the side it starts on and stops with all of it in the view.
+TEST_F(Generator, TheGlideStartsBeyondTheSideOfTheViewAndEndsInsideIt) {
+  struct Case {
+    float start, end;  // the scene's points
+    float from, to;    // the glide
+  } cases[] = {
+      {-4.f, -2.f, -4.f, -2.f},           // laid out for this screen: as it is
+      {-1.f, -2.f, -3.1125f, -2.f},       // starting in sight: moved out beyond its side
+      {-4.f, -2.7f, -4.f, -2.5125f},      // ending half out: moved in
+      {0.f, 1.f, 3.1125f, 1.f},           // starting in the middle: out on the side it goes to
+      {5.f, 6.f, 5.f, 2.5125f},           // both beyond the right side
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("start " + std::to_string(c.start) + ", end " + std::to_string(c.end));
+    open();
+    app.find("Start")->transform().setPosition({c.start, 3.f, 0.f});
+    app.find("End")->transform().setPosition({c.end, 3.f, 0.f});
+    tap(0.f);
+    Stone& s = firstStone();
+    const float step = 2.f * 2.f / 60.f;  // two frames of glide at 2 units a second
+    EXPECT_NEAR(s.transform().position().x, c.from + (c.to > c.from ? step : -step), 1e-3f);
+    auto* rb = s.getComponent<engine::RigidBody2D>();
+    for (int i = 0; i < 600 && rb->bodyType() != engine::BodyType2D::Dynamic; ++i) frames(1);
+    EXPECT_NEAR(s.transform().position().x, c.to, 1e-3f);
+  }
+}
+
 TEST_F(Generator, AStoneGoneDuringItsGlideEndsTheGlide) {
   open();
   tap(0.f);

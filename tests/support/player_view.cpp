@@ -1,7 +1,9 @@
 #include "tests/support/player_view.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "apps/session.h"
 #include "engine/core/rect_transform.h"
@@ -9,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_geometry.h"
@@ -195,6 +198,68 @@ Vec2 PlayerView::centreOf(std::string_view path) const {
   }
   return centreOf(*o);
 }
+
+namespace {
+
+constexpr float kHidingAlpha = 0.5f;
+
+// Every graphic of the frame in drawing order (later ones over earlier ones).
+std::vector<const engine::Graphic*> drawingOrder(const engine::Application& app) {
+  std::vector<const engine::Graphic*> out;
+  for (const engine::Canvas* canvas : app.get<engine::EventSystem>().canvasesInDrawOrder())
+    for (const engine::Graphic* g : canvas->graphicsInDrawOrder()) out.push_back(g);
+  return out;
+}
+
+std::optional<std::pair<Vec2, Vec2>> screenBox(const engine::SceneObject& o) {
+  const engine::RectTransform* rect = o.rectTransform();
+  const auto quad = rect ? engine::screenCorners(*rect) : std::nullopt;
+  if (!quad) return std::nullopt;
+  Vec2 lo = (*quad)[0], hi = (*quad)[0];
+  for (const Vec2& p : *quad) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return std::make_pair(lo, hi);
+}
+
+}  // namespace
+
+std::vector<std::string> PlayerView::drawnAt(Vec2 screen) const {
+  std::vector<std::string> out;
+  for (const engine::Graphic* g : drawingOrder(session_->app())) {
+    if (g->drawColor().a < kHidingAlpha) continue;
+    const engine::RectTransform* rect = g->rectTransform();
+    const auto quad = rect ? engine::screenCorners(*rect) : std::nullopt;
+    if (quad && engine::quadContains(*quad, screen)) out.push_back(g->object().path());
+  }
+  return out;
+}
+
+std::vector<std::string> PlayerView::drawnOver(const engine::SceneObject& object) const {
+  std::vector<std::string> out;
+  const auto box = screenBox(object);
+  if (!box) {
+    ADD_FAILURE() << "\"" << object.path() << "\" has no rectangle on the screen";
+    return out;
+  }
+  bool after = false;
+  for (const engine::Graphic* g : drawingOrder(session_->app())) {
+    const engine::SceneObject& o = g->object();
+    if (&o == &object || o.isChildOf(object)) {
+      after = true;
+      continue;
+    }
+    if (!after || g->drawColor().a < kHidingAlpha) continue;
+    const auto other = screenBox(o);
+    if (!other) continue;
+    const Vec2 lo = glm::max(box->first, other->first), hi = glm::min(box->second, other->second);
+    if (hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f) out.push_back(o.path());
+  }
+  return out;
+}
+
+void PlayerView::setScreen(int width, int height) { frontend::fitScreen(app(), width, height); }
 
 const Picture& PlayerView::paint() {
   engine::Application& a = app();

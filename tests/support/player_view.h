@@ -89,6 +89,15 @@ class PlayerView {
   Widget button(std::string_view label) const;
   // Taps a visible widget by its label; false (with the failure above) when it is not there.
   bool tapButton(std::string_view label);
+  // The labels and images drawn with at least half opacity whose rectangle holds a screen
+  // point, by path, bottom first: what hides a world object or an element there.
+  std::vector<std::string> drawnAt(engine::Vec2 screen) const;
+  // The graphics drawn after the object's own (in the canvases' drawing order, its own
+  // descendants left out) with at least half opacity whose rectangles overlap its rectangle.
+  std::vector<std::string> drawnOver(const engine::SceneObject& object) const;
+  // Gives the screen another size, as a resized window does (canvases are laid out again).
+  void setScreen(int width, int height);
+
   // The centre of an object's rectangle on the screen (a test failure when it has none).
   engine::Vec2 centreOf(const engine::SceneObject& object) const;
   engine::Vec2 centreOf(std::string_view path) const;
