@@ -72,6 +72,11 @@ uint64_t farFirst(float depth, int sortingOrder) {
 
 float unitFloat(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000); }
 
+const Polygon& boxOutline() {
+  static const Polygon box = shapeOutline(engine::SpriteShape::Box);
+  return box;
+}
+
 }  // namespace
 
 std::filesystem::path defaultAssetsDir() {
@@ -88,7 +93,11 @@ void fitScreen(engine::Application& app, int width, int height) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, engine::Log& log, RenderOptions options)
-    : renderer_(renderer), log_(log), options_(std::move(options)), text_(renderer, fontFor(options_), log) {}
+    : renderer_(renderer),
+      log_(log),
+      options_(std::move(options)),
+      text_(renderer, fontFor(options_), log),
+      svgs_(renderer, log, options_.assetsDir) {}
 
 Vec2 SceneRenderer::toOutput(Vec2 screen) const {
   return {screen.x * scale_.x, static_cast<float>(outH_) - screen.y * scale_.y};
@@ -339,6 +348,10 @@ void SceneRenderer::drawSprites(const engine::Camera& camera) {
     if (!visible) continue;
     const Corners q{px[0], px[1], px[2], px[3]};
     const float w = glm::length(q.br - q.bl), h = glm::length(q.tl - q.bl);
+    if (SDL_Texture* drawing = svgs_.texture(asset, std::max(w, h))) {
+      fillPolygon(boxOutline(), q, s.color * s.material.color, drawing, s.flipX, s.flipY);
+      continue;
+    }
     const float shorter = std::min(asset.size.x, asset.size.y);
     const Polygon outline = shapeOutline(asset.shape, shorter > 0.f ? asset.cornerRadius / shorter : 0.f, h > 0.f ? w / h : 1.f);
     SDL_Texture* tex = spriteTexture(asset);
@@ -353,6 +366,15 @@ void SceneRenderer::drawCanvases(const engine::Application& app) {
     canvas->graphicsInDrawOrder(graphics_);
     for (const engine::Graphic* g : graphics_) drawGraphic(*g);
   }
+}
+
+void SceneRenderer::fillImage(const engine::Image& image, const Polygon& outline, const Corners& q, Color paint, SDL_Texture* tex) {
+  if (image.type != engine::ImageType::Filled) {
+    fillPolygon(outline, q, paint, tex);
+    return;
+  }
+  for (const Polygon& piece : filledPieces(outline, image.fillMethod, image.fillOrigin(), image.fillAmount(), image.fillClockwise))
+    fillPolygon(piece, q, paint, tex);
 }
 
 void SceneRenderer::drawGraphic(const engine::Graphic& g) {
@@ -375,18 +397,16 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g) {
       q = {centre - u * (w / 2) - v * (h / 2), centre - u * (w / 2) + v * (h / 2), centre + u * (w / 2) + v * (h / 2),
            centre + u * (w / 2) - v * (h / 2)};
     }
+    if (SDL_Texture* drawing = asset ? svgs_.texture(*asset, std::max(w, h)) : nullptr) {
+      fillImage(*image, boxOutline(), q, color, drawing);
+      return;
+    }
     const engine::SpriteShape shape = asset ? asset->shape : engine::SpriteShape::Box;
     const float shorter = asset ? std::min(asset->size.x, asset->size.y) : 0.f;
     const Polygon outline = shapeOutline(shape, shorter > 0.f ? asset->cornerRadius / shorter : 0.f, h > 0.f ? w / h : 1.f);
     SDL_Texture* tex = asset ? spriteTexture(*asset) : nullptr;
     const Color paint = asset ? asset->color * color : color;
-    if (image->type != engine::ImageType::Filled) {
-      fillPolygon(outline, q, paint, tex);
-      return;
-    }
-    for (const Polygon& piece :
-         filledPieces(outline, image->fillMethod, image->fillOrigin(), image->fillAmount(), image->fillClockwise))
-      fillPolygon(piece, q, paint, tex);
+    fillImage(*image, outline, q, paint, tex);
     return;
   }
 

@@ -26,12 +26,14 @@
 #include "frontend/draw_list.h"
 #include "frontend/sdl_handles.h"
 #include "frontend/shape_geometry.h"
+#include "frontend/svg_sprite_cache.h"
 #include "frontend/text_painter.h"
 
 namespace engine {
 class Camera;
 class Canvas;
 class Graphic;
+class Image;
 class MeshRenderer;
 class ParticleEffect;
 class SpriteRenderer;
@@ -67,6 +69,7 @@ class SceneRenderer {
   const DrawList& lastFrame() const { return list_; }
 
   TextPainter& text() { return text_; }
+  const SvgSpriteCache& svgSprites() const { return svgs_; }
 
  private:
   struct Corners {  // output pixels, y down: bottom-left, top-left, top-right, bottom-right
@@ -78,6 +81,7 @@ class SceneRenderer {
   void drawSprites(const engine::Camera& camera);
   void drawCanvases(const engine::Application& app);
   void drawGraphic(const engine::Graphic& g);
+  void fillImage(const engine::Image& image, const Polygon& outline, const Corners& where, engine::Color paint, SDL_Texture* texture);
   // Paints a convex outline given in the unit square of `where`, textured or not.
   void fillPolygon(const Polygon& unit, const Corners& where, engine::Color color, SDL_Texture* texture, bool flipU = false,
                    bool flipV = false);
@@ -90,6 +94,7 @@ class SceneRenderer {
   engine::Log& log_;
   RenderOptions options_;
   TextPainter text_;
+  SvgSpriteCache svgs_;
   std::map<std::string, TexturePtr, std::less<>> textures_;
   std::set<std::string, std::less<>> missingTextures_;
   // Per frame: the output's size and its scale from Screen pixels.

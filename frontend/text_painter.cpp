@@ -20,6 +20,13 @@ constexpr int kMaxPixelSize = 512;
 // Frames a piece or layout may go unused before it is let go.
 constexpr uint64_t kKeepFrames = 30;
 
+// The outline's width for a font of `pixelSize` pixels.
+int outlineFor(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize / 15.0))); }
+constexpr SDL_Color kOutline{14, 18, 28, 255};
+constexpr float kOutlineOpacity = 0.85f;
+
+bool isLight(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f; }
+
 int ttfStyle(bool bold, bool italic) { return (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0); }
 
 int measure(TTF_Font* font, int style, const std::string& text) {
@@ -176,7 +183,17 @@ TextPainter::Piece* TextPainter::piece(const Placed& p) {
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    it = pieces_.emplace(std::make_tuple(p.font, p.style, p.text), Piece{std::move(texture), surface->w, surface->h, 0}).first;
+    Piece made{std::move(texture), nullptr, surface->w, surface->h, outlineFor(p.pixelSize), 0, 0, 0};
+    TTF_SetFontOutline(p.font, made.outlinePx);
+    SurfacePtr grown(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), kOutline));
+    TTF_SetFontOutline(p.font, 0);
+    if (grown) {
+      made.outline.reset(SDL_CreateTextureFromSurface(renderer_, grown.get()));
+      made.outlineW = grown->w;
+      made.outlineH = grown->h;
+    }
+    if (made.outline) SDL_SetTextureBlendMode(made.outline.get(), SDL_BLENDMODE_BLEND);
+    it = pieces_.emplace(std::make_tuple(p.font, p.style, p.text), std::move(made)).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
@@ -246,8 +263,13 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
       const Color c = p.color ? Color{p.color->r, p.color->g, p.color->b, p.color->a * color.a} : color;
       auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
       const float top = y + line.ascent - static_cast<float>(TTF_FontAscent(p.font));
-      const SDL_FRect dst{std::round(place(x + p.x, box.x)), std::round(place(top, box.y)), static_cast<float>(pc->w) * stretch,
-                          static_cast<float>(pc->h) * stretch};
+      const float left = std::round(place(x + p.x, box.x)), high = std::round(place(top, box.y));
+      if (pc->outline && isLight(c)) {
+        const float o = static_cast<float>(pc->outlinePx) * stretch;
+        const SDL_FRect around{left - o, high - o, static_cast<float>(pc->outlineW) * stretch, static_cast<float>(pc->outlineH) * stretch};
+        out.addCopy(pc->outline.get(), around, {255, 255, 255, byte(c.a * kOutlineOpacity)});
+      }
+      const SDL_FRect dst{left, high, static_cast<float>(pc->w) * stretch, static_cast<float>(pc->h) * stretch};
       out.addCopy(pc->texture.get(), dst, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     }
     y += line.height;

@@ -8,6 +8,7 @@
 #include "penguin_defense/combat/extra_weapon.h"
 #include "penguin_defense/combat/ship_homing.h"
 #include "penguin_defense/combat/timed_spawner.h"
+#include "penguin_defense/combat/translate.h"
 #include "tests/penguin_defense/combat/combat_fixture.h"
 #include "utilities/effects/camera_shake.h"
 
@@ -248,6 +249,31 @@ TEST_F(EnemyTest, SpawnerMakesNoCopyOnceStopped) {
     s.destroy();
     for (SceneObject* o : app.findAllWithTag("spawned")) o->destroy();
     app.step(kDt);
+  }
+}
+
+TEST_F(EnemyTest, SpawnerScalesTheSpeedAndHealthOfEachCopy) {
+  writeTemplate("enemy/moving", R"({"root": {"name": "Moving", "tag": "spawned", "components": [
+      {"type": "RigidBody3D", "useGravity": false}, {"type": "Translate", "speed": 2.0}, {"type": "EnemyManager", "health": 30}]}})");
+  struct Row {
+    float speedScale, healthScale, speed, health;
+  };
+  for (const Row r : {Row{1.f, 1.f, 2.f, 30.f}, Row{1.5f, 2.f, 3.f, 60.f}}) {
+    auto& s = makeObject("Spawner");
+    auto& spawner = s.addComponent<TimedSpawner>();
+    spawner.spawnee = ref("enemy/moving");
+    spawner.speedScale = r.speedScale;
+    spawner.healthScale = r.healthScale;
+    engine::LogCapture log(app.log());
+    const size_t before = countTagged("spawned");
+    spawner.spawnobject();
+    const auto copies = app.findAllWithTag("spawned");
+    ASSERT_EQ(copies.size(), before + 1) << (log.errors().empty() ? "" : log.errors().front());
+    engine::SceneObject* copy = copies.back();
+    EXPECT_FLOAT_EQ(copy->getComponent<Translate>()->speed, r.speed);
+    EXPECT_FLOAT_EQ(copy->getComponent<EnemyManager>()->health, r.health);
+    s.destroy();
+    frames(1);
   }
 }
 
