@@ -247,7 +247,7 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
   float y = 0;
   if (row == 1) y += (box.h - layout.height) * 0.5f;
   if (row == 2) y += box.h - layout.height;
-  float left = box.x + box.w, right = box.x, top = y, bottom = y;
+  float left = box.w, right = 0, inkTop = y, bottom = y;  // the ink, at the set size from the corner
   for (const Line& line : layout.lines) {
     float x = 0;
     if (column == 1) x += (box.w - line.width) * 0.5f;
@@ -263,13 +263,13 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
       const Color c = p.color ? Color{p.color->r, p.color->g, p.color->b, p.color->a * color.a} : color;
       auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
       const float top = y + line.ascent - static_cast<float>(TTF_FontAscent(p.font));
-      const float left = std::round(place(x + p.x, box.x)), high = std::round(place(top, box.y));
+      const float atX = std::round(place(x + p.x, box.x)), atY = std::round(place(top, box.y));
       if (pc->outline && isLight(c)) {
         const float o = static_cast<float>(pc->outlinePx) * stretch;
-        const SDL_FRect around{left - o, high - o, static_cast<float>(pc->outlineW) * stretch, static_cast<float>(pc->outlineH) * stretch};
+        const SDL_FRect around{atX - o, atY - o, static_cast<float>(pc->outlineW) * stretch, static_cast<float>(pc->outlineH) * stretch};
         out.addCopy(pc->outline.get(), around, {255, 255, 255, byte(c.a * kOutlineOpacity)});
       }
-      const SDL_FRect dst{left, high, static_cast<float>(pc->w) * stretch, static_cast<float>(pc->h) * stretch};
+      const SDL_FRect dst{atX, atY, static_cast<float>(pc->w) * stretch, static_cast<float>(pc->h) * stretch};
       out.addCopy(pc->texture.get(), dst, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     }
     y += line.height;
@@ -277,8 +277,9 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
   // Half a pixel of rounding either way is not an overflow.
   constexpr float kSlack = 1.f;
   if (color.a > 0.f && right > left &&
-      (left < box.x - kSlack || right > box.x + box.w + kSlack || top < box.y - kSlack || bottom > box.y + box.h + kSlack))
-    overflows_.push_back({engine::Ref<const engine::Text>(&text), box, {left, top, right - left, bottom - top}});
+      (left < -kSlack || right > box.w + kSlack || inkTop < -kSlack || bottom > box.h + kSlack))
+    overflows_.push_back({engine::Ref<const engine::Text>(&text), given,
+                          {place(left, box.x), place(inkTop, box.y), (right - left) * stretch, (bottom - inkTop) * stretch}});
 }
 
 void TextPainter::endFrame() {

@@ -66,9 +66,8 @@ void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
   refresh(defends, "defend");
   refresh(players, "Player");
   refresh(spawnerManage, "spawn");
-  for (auto& o : spawnerManage)
-    if (o)
-      if (auto* spawner = o->getComponent<TimedSpawner>()) spawner->stop();
+  // Every spawner, those of levels switched off included: their repeating calls go on.
+  for (TimedSpawner* spawner : app().findObjectsOfType<TimedSpawner>(true)) spawner->stop();
   for (auto& o : enemys)
     if (o)
       if (auto* enemy = o->getComponent<EnemyManager>()) enemy->Death();

@@ -26,8 +26,8 @@ struct SvgSprites : RenderFixture {
 
   // One painter kept across frames, drawing into `picture`, as a window's does.
   void keepPainter() {
-    picture.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-    renderer.reset(SDL_CreateSoftwareRenderer(picture.get()));
+    picture = arcade_test::Picture(SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)));
+    renderer.reset(SDL_CreateSoftwareRenderer(picture.surface()));
     ASSERT_TRUE(renderer);
     painter.emplace(renderer.get(), app.log());
   }

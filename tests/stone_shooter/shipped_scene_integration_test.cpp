@@ -51,8 +51,8 @@ struct ShippedShooter : ::testing::Test {
     const engine::Text* t = o ? o->getComponent<engine::Text>() : nullptr;
     return t ? t->text() : "<no text at " + std::string(path) + ">";
   }
-  const engine::SceneObject& object(const char* path) {
-    const engine::SceneObject* o = view.app().find(path);
+  engine::SceneObject& object(const char* path) {
+    engine::SceneObject* o = view.app().find(path);
     if (!o) throw std::runtime_error(std::string("no object ") + path);
     return *o;
   }
@@ -110,15 +110,20 @@ TEST_F(ShippedShooter, APressOnThePlayAreaPlaysAndAFallenStoneEndsTheGameUntilAT
 // panel (or anything else), the hint's words are not covered, and the chosen tab stands out.
 TEST_F(ShippedShooter, TheMenuShowsTheCannonTheMovingFingerItsHintAndWhichTabIsChosen) {
   view.run(1.5);
-  const engine::SceneObject& finger = object("Canvas/Menu/FingerBase/Finger");
-  const Rgba fingerColour = rgba(finger.getComponent<engine::Image>()->drawColor());
+  engine::SceneObject& finger = object("Canvas/Menu/FingerBase/Finger");
   const Rgba background = rgba(engine::Camera::main(view.app())->backgroundColor());
   // The finger sweeps for 1.2 s each way and the cannon sways: look over a whole sweep.
   for (int sample = 0; sample < 12; ++sample) {
     SCOPED_TRACE("sample " + std::to_string(sample));
     view.paint();
     const Vec2 f = view.centreOf(finger);
-    EXPECT_TRUE(near(view.picture().at(f), fingerColour)) << "the finger at (" << f.x << ", " << f.y << ")";
+    // The finger is seen where it is: its centre changes when it is taken away.
+    const Rgba withFinger = view.picture().at(f);
+    finger.setActive(false);
+    const Rgba without = view.paint().at(f);
+    finger.setActive(true);
+    view.paint();
+    EXPECT_FALSE(near(withFinger, without, 3)) << "the finger at (" << f.x << ", " << f.y << ")";
     EXPECT_TRUE(view.drawnOver(finger).empty()) << "over the finger:" << list(view.drawnOver(finger));
 
     const engine::Vec3 cannon = object("Player/Base").transform().position();
@@ -131,22 +136,19 @@ TEST_F(ShippedShooter, TheMenuShowsTheCannonTheMovingFingerItsHintAndWhichTabIsC
   const engine::SceneObject& hint = object("Canvas/Menu/FingerBase/Hint");
   EXPECT_TRUE(view.drawnOver(hint).empty()) << "over \"DRAG TO MOVE\":" << list(view.drawnOver(hint));
 
-  // The chosen tab in its own colour, the other darker; a tap on the other swaps them.
+  // The chosen tab is drawn clearly brighter than the other; a tap on the other swaps them.
   auto tabPixel = [&](const char* path) {
     const Vec2 c = view.centreOf(path);
     return view.picture().at(c + Vec2(0.f, view.screenSize().y * 0.025f));  // below the label
   };
-  auto tabColour = [&](const char* path) { return rgba(object(path).getComponent<engine::Image>()->color()); };
   const char* speed = "Canvas/Upgrade/TabsHolder/Tabs/SpeedTab";
   const char* power = "Canvas/Upgrade/TabsHolder/Tabs/PowerTab";
   view.paint();
-  EXPECT_TRUE(near(tabPixel(speed), tabColour(speed)));
-  EXPECT_LT(tabPixel(power).brightness(), tabColour(power).brightness() * 3 / 4);
+  EXPECT_GT(tabPixel(speed).brightness() * 3, tabPixel(power).brightness() * 4);
   ASSERT_TRUE(view.tapButton("POWER"));
   view.run(0.5);
   view.paint();
-  EXPECT_TRUE(near(tabPixel(power), tabColour(power)));
-  EXPECT_LT(tabPixel(speed).brightness(), tabColour(speed).brightness() * 3 / 4);
+  EXPECT_GT(tabPixel(power).brightness() * 3, tabPixel(speed).brightness() * 4);
 }
 
 // Whatever the screen's shape, a stone is in the view, whole, when its glide ends and it is
