@@ -222,8 +222,9 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
       if (r->isAlive()) walk(walk, *r);
   };
   for (SceneObject* r : roots) tagsChanged(*r);
+  // Everything is marked first, so no call of a phase takes a later tree for one that stays.
+  each([](Component& c) { c.destroying_ = true; });
   each([&](Component& c) {
-    c.destroying_ = true;
     if (c.enableCalled_) {
       c.enableCalled_ = false;
       guard(&c, "onDisable", [&] { c.onDisable(); });

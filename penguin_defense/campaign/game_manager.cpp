@@ -119,5 +119,5 @@ void GameManager::reest() { campaign::store(*this).deleteAll(); }
 void GameManager::activaterig() {
   for (auto& o : enemys)
     if (o)
-      if (auto* body = o->getComponent<engine::RigidBody3D>()) body->setIsKinematic(false);
+      if (auto* body = o->getComponent<engine::RigidBody3D>()) body->setKinematic(false);
 }
