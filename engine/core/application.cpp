@@ -249,8 +249,8 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots) tagsChanged(*r);
   // Each list that holds a root loses its dead entries in one pass, which frees the trees.
   // A root under another dead root goes with it.
-  std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
-  lists.reserve(roots.size());
+  auto& lists = destroyLists_;  // kept between frames: destruction allocates nothing once grown
+  lists.clear();
   for (SceneObject* r : roots) {
     if (r->parent_ && !r->parent_->isAlive()) continue;
     lists.push_back(r->parent_ ? &r->parent_->children_ : &r->scene_->roots_);
@@ -263,8 +263,8 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
 void Application::runDestruction() {
   const double now = time_.timePrecise();
   // Destroying may request more destruction: it is handled in this phase too, in rounds.
-  std::vector<SceneObject*> trees;
-  std::vector<Ref<Component>> components;
+  std::vector<SceneObject*>& trees = destroyBatch_;
+  std::vector<Ref<Component>>& components = destroyComponents_;
   for (int round = 0; round < 64; ++round) {
     trees.clear();
     components.clear();
@@ -290,6 +290,7 @@ void Application::runDestruction() {
     for (Ref<Component>& c : components)
       if (c) destroyNow(*c);
   }
+  components.clear();
   if (runningHoles_) {
     std::erase(running_, nullptr);
     for (size_t i = 0; i < running_.size(); ++i) running_[i]->runIndex_ = static_cast<int>(i);
