@@ -221,7 +221,6 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
     for (SceneObject* r : roots)
       if (r->isAlive()) walk(walk, *r);
   };
-  for (SceneObject* r : roots) tagsChanged(*r);
   // Everything is marked first, so no call of a phase takes a later tree for one that stays.
   each([](Component& c) { c.destroying_ = true; });
   each([&](Component& c) {
@@ -245,8 +244,10 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
     for (auto& ch : o.children_) self(self, *ch);
   };
   for (SceneObject* r : roots)
-    if (r->isAlive()) killTokens(killTokens, *r);
-  for (SceneObject* r : roots) tagsChanged(*r);
+    if (r->isAlive()) {
+      tagsChanged(*r);  // the kept lookups by tag drop what is about to be freed
+      killTokens(killTokens, *r);
+    }
   // Each list that holds a root loses its dead entries in one pass, which frees the trees.
   // A root under another dead root goes with it.
   auto& lists = destroyLists_;  // kept between frames: destruction allocates nothing once grown
