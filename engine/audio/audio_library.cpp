@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "engine/assets/json_document.h"
+#include "engine/assets/named_library.h"
 #include "engine/assets/scene_file_error.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/wav_info.h"
@@ -21,17 +23,6 @@ class ClipReader {
 
   [[noreturn]] void fail(const std::string& where, const std::string& reason) const { throw SceneFileError(file_, where, reason); }
 
-  std::vector<AudioClipDesc> read(const Json& doc) {
-    if (!doc.is_object()) fail("/", "expected an object with \"clips\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "clips") fail("/" + it.key(), "unknown field");
-    if (!doc.contains("clips") || !doc["clips"].is_object()) fail("/clips", "expected an object of named clips");
-    std::vector<AudioClipDesc> out;
-    for (auto it = doc["clips"].begin(); it != doc["clips"].end(); ++it) out.push_back(clip(it.key(), it.value(), "/clips/" + it.key()));
-    return out;
-  }
-
- private:
   AudioClipDesc clip(const std::string& name, const Json& j, const std::string& at) {
     if (!j.is_object()) fail(at, "expected an object");
     AudioClipDesc c;
@@ -56,11 +47,8 @@ class ClipReader {
 
     if (c.kind == ClipKind::File) {
       c.file = string(j, "file", at, true);
-      const std::filesystem::path rel(c.file);
-      if (rel.is_absolute() || c.file.empty()) fail(at + "/file", "a clip file is a path inside the assets folder");
-      for (const auto& part : rel)
-        if (part == "..") fail(at + "/file", "the path \"" + c.file + "\" leaves the assets folder");
-      const std::filesystem::path full = assets_ / rel;
+      if (std::string why = assetPathProblem(c.file); !why.empty()) fail(at + "/file", why);
+      const std::filesystem::path full = assets_ / c.file;
       if (!std::filesystem::is_regular_file(full)) fail(at + "/file", "no such file: " + full.string());
       if (j.contains("duration")) {
         c.duration = positive(j, "duration", at);
@@ -244,22 +232,17 @@ std::string clipProblem(const AudioClipDesc& c) {
 }
 
 void AudioLibrary::loadFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw SceneFileError(file.string(), "/", "cannot open the file");
-  Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw SceneFileError(file.string(), "byte " + std::to_string(e.byte), "syntax error: " + std::string(e.what()));
-  }
-  loadJson(doc, file.string(), file.parent_path());
+  const JsonDocument doc = readJsonDocument(file);
+  loadJson(doc.value, file.string(), file.parent_path());
 }
 
 void AudioLibrary::loadJson(const Json& doc, const std::string& fileName, const std::filesystem::path& assetsDir) {
+  LibraryReadContext ctx(fileName, "a sound library");
   ClipReader reader(fileName, assetsDir);
-  std::vector<AudioClipDesc> clips = reader.read(doc);
-  for (const AudioClipDesc& c : clips)
-    if (clips_.count(c.name)) reader.fail("/clips/" + c.name, "a clip named \"" + c.name + "\" is already loaded");
+  std::vector<AudioClipDesc> clips;
+  readNamedLibrary(
+      doc, ctx, "clips", "clip", [this](const std::string& name) { return clips_.count(name) > 0; },
+      [&](const std::string& name, const Json& j) { clips.push_back(reader.clip(name, j, jsonPointer({"clips", name}))); });
   for (AudioClipDesc& c : clips) clips_.emplace(c.name, std::move(c));
 }
 

@@ -221,9 +221,9 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
     for (SceneObject* r : roots)
       if (r->isAlive()) walk(walk, *r);
   };
-  for (SceneObject* r : roots) tagsChanged(*r);
+  // Everything is marked first, so no call of a phase takes a later tree for one that stays.
+  each([](Component& c) { c.destroying_ = true; });
   each([&](Component& c) {
-    c.destroying_ = true;
     if (c.enableCalled_) {
       c.enableCalled_ = false;
       guard(&c, "onDisable", [&] { c.onDisable(); });
@@ -244,12 +244,14 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
     for (auto& ch : o.children_) self(self, *ch);
   };
   for (SceneObject* r : roots)
-    if (r->isAlive()) killTokens(killTokens, *r);
-  for (SceneObject* r : roots) tagsChanged(*r);
+    if (r->isAlive()) {
+      tagsChanged(*r);  // the kept lookups by tag drop what is about to be freed
+      killTokens(killTokens, *r);
+    }
   // Each list that holds a root loses its dead entries in one pass, which frees the trees.
   // A root under another dead root goes with it.
-  std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
-  lists.reserve(roots.size());
+  auto& lists = destroyLists_;  // kept between frames: destruction allocates nothing once grown
+  lists.clear();
   for (SceneObject* r : roots) {
     if (r->parent_ && !r->parent_->isAlive()) continue;
     lists.push_back(r->parent_ ? &r->parent_->children_ : &r->scene_->roots_);
@@ -262,8 +264,8 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
 void Application::runDestruction() {
   const double now = time_.timePrecise();
   // Destroying may request more destruction: it is handled in this phase too, in rounds.
-  std::vector<SceneObject*> trees;
-  std::vector<Ref<Component>> components;
+  std::vector<SceneObject*>& trees = destroyBatch_;
+  std::vector<Ref<Component>>& components = destroyComponents_;
   for (int round = 0; round < 64; ++round) {
     trees.clear();
     components.clear();
@@ -289,6 +291,7 @@ void Application::runDestruction() {
     for (Ref<Component>& c : components)
       if (c) destroyNow(*c);
   }
+  components.clear();
   if (runningHoles_) {
     std::erase(running_, nullptr);
     for (size_t i = 0; i < running_.size(); ++i) running_[i]->runIndex_ = static_cast<int>(i);

@@ -175,6 +175,10 @@ class Application {
     double due;
   };
   std::vector<DestroyRequest> destroyQueue_;
+  // Buffers of the destruction phase, reused frame after frame.
+  std::vector<SceneObject*> destroyBatch_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::vector<std::unique_ptr<SceneObject>>*> destroyLists_;
 
   std::vector<Subscriber<std::function<void(Scene&)>>> sceneLoaded_;
   std::vector<Subscriber<std::function<void(bool)>>> focus_, pause_;

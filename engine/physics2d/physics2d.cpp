@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/application.h"
+#include "engine/core/contact_delivery.h"
 #include "engine/physics2d/checks2d.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/collision2d.h"
@@ -251,6 +252,9 @@ void Physics2D::removeCollider(Collider2D& c) {
   freeColliders_.push_back(index);
   c.physics_ = nullptr;
   c.slot_ = -1;
+  // Its contacts ended as its fixture went: the other sides hear it now, while it is whole
+  // (and with it whatever else is queued).
+  deliver(c.app());
 }
 
 int Physics2D::resolveCarrier(Collider2D& c) {
@@ -549,6 +553,8 @@ void Physics2D::record(b2Contact& contact, bool begin) {
 }
 
 void Physics2D::deliver(Application& app) {
+  if (delivering_) return;  // the walk in progress hands out what handlers add
+  delivering_ = true;
   // Index walk over copies: handlers may end contacts, which appends to the buffer.
   for (size_t i = 0; i < events_.size(); ++i) {
     const ContactEvent e = events_[i];
@@ -558,6 +564,7 @@ void Physics2D::deliver(Application& app) {
       deliverEnd(app, e);
   }
   events_.clear();
+  delivering_ = false;
 }
 
 void Physics2D::deliverBegin(Application& app, const ContactEvent& e) {
@@ -602,38 +609,21 @@ void Physics2D::send(Application& app, Collider2D& self, Collider2D& other, cons
     }
   }
   const char* call = e.trigger ? (begin ? "onTriggerEnter2D" : "onTriggerExit2D") : (begin ? "onCollisionEnter2D" : "onCollisionExit2D");
-
-  auto visit = [&](SceneObject& o) {
-    // Components added by a handler hear from the next contact on.
-    const size_t n = o.componentCount();
-    for (size_t i = 0; i < n && i < o.componentCount(); ++i) {
-      // A begin stops as soon as a handler takes the other side out of play.
-      if (begin && !receptive(other)) return;
-      Component& c = o.componentAt(i);
-      if (!c.isActiveAndEnabled() || c.isDestroying()) continue;
-      try {
-        if (e.trigger) {
-          if (begin)
-            c.onTriggerEnter2D(other);
-          else
-            c.onTriggerExit2D(other);
-        } else {
-          if (begin)
-            c.onCollisionEnter2D(collision);
-          else
-            c.onCollisionExit2D(collision);
-        }
-      } catch (const std::exception& ex) {
-        app.reportException(&c, call, ex);
-      }
-    }
-  };
-  // Objects are freed only at the end of the frame, so both stay valid through the delivery.
-  SceneObject& own = self.object();
   RigidBody2D* rb = self.attachedRigidBody();
-  SceneObject* carrier = rb && &rb->object() != &own ? &rb->object() : nullptr;
-  visit(own);
-  if (carrier) visit(*carrier);
+  deliverContact(app, self.object(), rb ? &rb->object() : nullptr, call, begin, [&] { return receptive(other); },
+                 [&](Component& c) {
+                   if (e.trigger) {
+                     if (begin)
+                       c.onTriggerEnter2D(other);
+                     else
+                       c.onTriggerExit2D(other);
+                   } else {
+                     if (begin)
+                       c.onCollisionEnter2D(collision);
+                     else
+                       c.onCollisionExit2D(collision);
+                   }
+                 });
 }
 
 Physics2D& installPhysics2D(Application& app, Vec2 gravity) {

@@ -10,20 +10,19 @@
 // Each scene load starts a fresh world (so runs replay bit for bit); bodies of objects kept
 // across loads move into it.
 //
-// Contact delivery, after each step, in the order the world found them:
+// Contacts follow the rule of both worlds (engine/core/contact_delivery.h), delivered after
+// each step in the order the world found them:
 //   - a contact between a trigger and any collider is a trigger contact, one between two solid
 //     colliders a collision; either begins only when at least one of the two bodies is dynamic
 //     (kinematic-kinematic, kinematic-static and static-static pairs report nothing);
-//   - it goes to every active and enabled component of each collider's object, and of the
-//     object of the collider's rigid body when that is another one: onTriggerEnter2D/Exit2D
-//     with the other collider, onCollisionEnter2D/Exit2D with a Collision2D;
+//   - onTriggerEnter2D/Exit2D take the other collider, onCollisionEnter2D/Exit2D a Collision2D;
 //   - a begin is dropped when either collider has since left the world, been rebuilt, or its
 //     object was deactivated or marked for destruction, including by a handler earlier in the
 //     same delivery; the side that missed a begin gets no end for it either;
-//   - an end reaches a side that received the begin while that side is still active, as long
-//     as the other collider still exists (a deactivated one is still named; a destroyed one
-//     is not, so that end is dropped). Removing a collider or body, changing a body's type or
-//     rebuilding a fixture ends its contacts; those ends are handed out after the next step.
+//   - a collider that leaves the world (disabled, deactivated, destroyed) ends its contacts at
+//     once: the other side hears the end then. Changing a body's type or rebuilding a fixture
+//     also ends its contacts; those ends are handed out after the next step (or with the
+//     next collider to leave, whichever comes first).
 //   - handlers may destroy, deactivate and create objects and change any physics setting; ends
 //     that this causes are handed out in the same delivery, after the ones already queued.
 
@@ -157,6 +156,7 @@ class Physics2D final : public System {
   std::vector<ContactEvent> events_;
   std::vector<Touch> touches_;
   uint32_t nextSerial_ = 1;
+  bool delivering_ = false;
   uint64_t attachEpoch_ = 1;  // bumped whenever which body carries a collider may have changed
   uint64_t attachedEpoch_ = 0;
 };

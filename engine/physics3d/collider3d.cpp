@@ -6,15 +6,15 @@
 
 namespace engine {
 
-void Collider3D::setIsTrigger(bool trigger) {
+void Collider3D::setTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
   shapeChanged();
 }
 
-void Collider3D::setCenter(const Vec3& center) {
-  if (center == center_) return;
-  center_ = center;
+void Collider3D::setOffset(const Vec3& offset) {
+  if (offset == offset_) return;
+  offset_ = offset;
   shapeChanged();
 }
 

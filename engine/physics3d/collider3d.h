@@ -16,7 +16,7 @@ class Physics3D;
 class PhysicsWorld3D;
 class RigidBody3D;
 
-// The unscaled shape of a collider in its object's local space, around center().
+// The unscaled shape of a collider in its object's local space, around offset().
 struct ColliderShape3D {
   enum class Kind { Box, Sphere };
   Kind kind = Kind::Box;
@@ -27,10 +27,10 @@ struct ColliderShape3D {
 class Collider3D : public Component {
  public:
   bool isTrigger() const { return isTrigger_; }
-  void setIsTrigger(bool trigger);
+  void setTrigger(bool trigger);
   // The shape's centre in the object's local space.
-  const Vec3& center() const { return center_; }
-  void setCenter(const Vec3& center);
+  const Vec3& offset() const { return offset_; }
+  void setOffset(const Vec3& offset);
 
   virtual ColliderShape3D shape() const = 0;
 
@@ -50,7 +50,7 @@ class Collider3D : public Component {
  private:
   friend class PhysicsWorld3D;
   bool isTrigger_ = false;
-  Vec3 center_{0.f};
+  Vec3 offset_{0.f};
   Physics3D* physics_ = nullptr;  // the service the collider is registered with
   int slot_ = -1;
 };

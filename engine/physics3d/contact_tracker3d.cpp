@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/core/contact_delivery.h"
 #include "engine/physics3d/collider3d.h"
 #include "engine/physics3d/collision3d.h"
 #include "engine/physics3d/rigid_body3d.h"
@@ -19,11 +20,6 @@ bool live(const Ref<Collider3D>& ref) {
   for (const SceneObject* o = &c->object(); o; o = o->parent())
     if (o->isDestroying()) return false;
   return true;
-}
-
-SceneObject& ownerOf(const Collider3D& c) {
-  if (RigidBody3D* rb = c.attachedRigidBody()) return rb->object();
-  return c.object();
 }
 
 }  // namespace
@@ -44,8 +40,17 @@ void ContactTracker3D::sortCurrent() {
   current_.erase(std::unique(current_.begin(), current_.end(), same), current_.end());
 }
 
-void ContactTracker3D::forgetSlot(int slot) {
-  std::erase_if(previous_, [slot](const Touch& t) { return t.a == slot || t.b == slot; });
+void ContactTracker3D::deliverLeaving(Application& app) {
+  if (endingSlots_) return;  // the walk in progress hands out what handlers add
+  endingSlots_ = true;
+  // Index walk: a handler may take more colliders out, which appends here.
+  for (size_t i = 0; i < leaving_.size(); ++i) {
+    const Event e = leaving_[i];
+    deliverSide(app, e, true);
+    deliverSide(app, e, false);
+  }
+  leaving_.clear();
+  endingSlots_ = false;
 }
 
 void ContactTracker3D::renumber(const std::vector<int>& newSlotOf) {
@@ -60,6 +65,7 @@ void ContactTracker3D::renumber(const std::vector<int>& newSlotOf) {
       std::swap(t.a, t.b);
       t.normal = -t.normal;
       t.relativeVelocity = -t.relativeVelocity;
+      t.heard = static_cast<uint8_t>(((t.heard & 1) << 1) | ((t.heard & 2) >> 1));
     }
   std::sort(previous_.begin(), previous_.end(), less);
 }
@@ -67,46 +73,52 @@ void ContactTracker3D::renumber(const std::vector<int>& newSlotOf) {
 void ContactTracker3D::deliver(Application& app) {
   if (delivering_) return;  // the events of a step are delivered once
   delivering_ = true;
-  for (const std::vector<Event>* list : {&ends_, &begins_})
-    for (size_t i = 0; i < list->size(); ++i) {
-      deliverSide(app, (*list)[i], true);
-      deliverSide(app, (*list)[i], false);
-    }
+  for (size_t i = 0; i < ends_.size(); ++i) {
+    deliverSide(app, ends_[i], true);
+    deliverSide(app, ends_[i], false);
+  }
+  for (size_t i = 0; i < begins_.size(); ++i) {
+    const Event& e = begins_[i];
+    const uint8_t heard = (deliverSide(app, e, true) ? 1 : 0) | (deliverSide(app, e, false) ? 2 : 0);
+    // The pair is among the touching ones unless a handler took a side out meanwhile.
+    auto it = std::lower_bound(previous_.begin(), previous_.end(), e.touch, less);
+    if (it != previous_.end() && same(*it, e.touch)) it->heard |= heard;
+  }
   ends_.clear();
   begins_.clear();
   delivering_ = false;
 }
 
-void ContactTracker3D::deliverSide(Application& app, const Event& e, bool sideA) {
+bool ContactTracker3D::deliverSide(Application& app, const Event& e, bool sideA) {
   const Ref<Collider3D>& self = sideA ? e.a : e.b;
   const Ref<Collider3D>& other = sideA ? e.b : e.a;
-  if (!live(self) || !live(other)) return;
-  SceneObject& owner = ownerOf(*self);
-  const Ref<SceneObject> ownerRef(&owner);
+  const bool begin = e.kind == Kind::TriggerEnter || e.kind == Kind::CollisionEnter;
+  // An end reaches a side in play that heard the begin, from another that is still whole,
+  // wherever it has gone.
+  if (!live(self) || !other) return false;
+  if (begin ? !live(other) : !(e.touch.heard & (sideA ? 1 : 2))) return false;
   Collider3D& otherCollider = *other;
   Collision3D collision;
   collision.collider = &otherCollider;
   collision.rigidBody = otherCollider.attachedRigidBody();
-  collision.point = e.point;
-  collision.normal = sideA ? e.normal : -e.normal;
-  collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
-  // Index walk: a handler may add components to the owner; they hear this contact as well.
-  for (size_t k = 0; k < owner.componentCount(); ++k) {
-    Component& c = owner.componentAt(k);
-    if (!c.isActiveAndEnabled()) continue;
-    const char* call = "";
-    try {
-      switch (e.kind) {
-        case Kind::TriggerEnter: call = "onTriggerEnter3D"; c.onTriggerEnter3D(otherCollider); break;
-        case Kind::TriggerExit: call = "onTriggerExit3D"; c.onTriggerExit3D(otherCollider); break;
-        case Kind::CollisionEnter: call = "onCollisionEnter3D"; c.onCollisionEnter3D(collision); break;
-        case Kind::CollisionExit: call = "onCollisionExit3D"; c.onCollisionExit3D(collision); break;
-      }
-    } catch (const std::exception& ex) {
-      app.reportException(&c, call, ex);
-    }
-    if (!ownerRef || !live(self) || !live(other)) return;
-  }
+  collision.point = e.touch.point;
+  collision.normal = sideA ? e.touch.normal : -e.touch.normal;
+  collision.relativeVelocity = sideA ? e.touch.relativeVelocity : -e.touch.relativeVelocity;
+  const char* call = e.kind == Kind::TriggerEnter ? "onTriggerEnter3D"
+                     : e.kind == Kind::TriggerExit ? "onTriggerExit3D"
+                     : e.kind == Kind::CollisionEnter ? "onCollisionEnter3D"
+                                                      : "onCollisionExit3D";
+  RigidBody3D* rb = self->attachedRigidBody();
+  deliverContact(app, self->object(), rb ? &rb->object() : nullptr, call, begin, [&] { return live(other); },
+                 [&](Component& c) {
+                   switch (e.kind) {
+                     case Kind::TriggerEnter: c.onTriggerEnter3D(otherCollider); break;
+                     case Kind::TriggerExit: c.onTriggerExit3D(otherCollider); break;
+                     case Kind::CollisionEnter: c.onCollisionEnter3D(collision); break;
+                     case Kind::CollisionExit: c.onCollisionExit3D(collision); break;
+                   }
+                 });
+  return true;
 }
 
 }  // namespace engine

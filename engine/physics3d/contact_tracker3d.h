@@ -25,6 +25,7 @@ class ContactTracker3D {
   struct Touch {
     int a = -1, b = -1;
     bool trigger = false;
+    uint8_t heard = 0;  // bit 0: a heard the begin, bit 1: b did (an end goes only to those)
     Vec3 point{0.f}, normal{0.f}, relativeVelocity{0.f};
   };
 
@@ -36,8 +37,10 @@ class ContactTracker3D {
   // Calls the handlers of the events of the last finishStep.
   void deliver(Application& app);
 
-  // Slots leave silently: their pairs are forgotten without end events.
-  void forgetSlot(int slot);
+  // A collider leaves the world (disabled, deactivated, destroyed): the other side of each of
+  // its touching pairs hears the end now, and the pairs are forgotten. colliderAt as above.
+  template <class ColliderAt>
+  void endSlot(Application& app, int slot, ColliderAt&& colliderAt);
   // Slots renumbered (old slot -> new slot, -1 for gone).
   void renumber(const std::vector<int>& newSlotOf);
 
@@ -48,7 +51,7 @@ class ContactTracker3D {
   struct Event {
     Kind kind;
     Ref<Collider3D> a, b;
-    Vec3 point, normal, relativeVelocity;
+    Touch touch;  // the pair's slots and, for an end, which sides heard its begin
   };
   static bool less(const Touch& x, const Touch& y) {
     if (x.a != y.a) return x.a < y.a;
@@ -57,11 +60,14 @@ class ContactTracker3D {
   }
   static bool same(const Touch& x, const Touch& y) { return x.a == y.a && x.b == y.b && x.trigger == y.trigger; }
   void sortCurrent();
-  void deliverSide(Application& app, const Event& e, bool sideA);
+  // Returns whether the side was in play to hear it.
+  bool deliverSide(Application& app, const Event& e, bool sideA);
+  static Kind endOf(const Touch& t) { return t.trigger ? Kind::TriggerExit : Kind::CollisionExit; }
+  void deliverLeaving(Application& app);
 
   std::vector<Touch> current_, previous_;
-  std::vector<Event> ends_, begins_;
-  bool delivering_ = false;
+  std::vector<Event> ends_, begins_, leaving_;
+  bool delivering_ = false, endingSlots_ = false;
 };
 
 template <class ColliderAt>
@@ -75,7 +81,7 @@ void ContactTracker3D::finishStep(ColliderAt&& colliderAt) {
     if (!a || !b) return;
     const Kind kind = t.trigger ? (begin ? Kind::TriggerEnter : Kind::TriggerExit)
                                 : (begin ? Kind::CollisionEnter : Kind::CollisionExit);
-    (begin ? begins_ : ends_).push_back({kind, Ref<Collider3D>(a), Ref<Collider3D>(b), t.point, t.normal, t.relativeVelocity});
+    (begin ? begins_ : ends_).push_back({kind, Ref<Collider3D>(a), Ref<Collider3D>(b), t});
   };
   size_t i = 0, j = 0;
   while (i < current_.size() || j < previous_.size()) {
@@ -84,12 +90,23 @@ void ContactTracker3D::finishStep(ColliderAt&& colliderAt) {
     } else if (i == current_.size() || less(previous_[j], current_[i])) {
       event(previous_[j++], false);
     } else {
-      ++i;
-      ++j;
+      current_[i++].heard = previous_[j++].heard;  // a going contact keeps who heard its begin
     }
   }
   previous_.swap(current_);
   current_.clear();
+}
+
+template <class ColliderAt>
+void ContactTracker3D::endSlot(Application& app, int slot, ColliderAt&& colliderAt) {
+  for (const Touch& t : previous_) {
+    if (t.a != slot && t.b != slot) continue;
+    Collider3D* a = colliderAt(t.a);
+    Collider3D* b = colliderAt(t.b);
+    if (a && b) leaving_.push_back({endOf(t), Ref<Collider3D>(a), Ref<Collider3D>(b), t});
+  }
+  std::erase_if(previous_, [slot](const Touch& t) { return t.a == slot || t.b == slot; });
+  deliverLeaving(app);
 }
 
 }  // namespace engine

@@ -9,14 +9,11 @@
 //   - collision contacts (onCollisionEnter3D/onCollisionExit3D) between solid colliders when
 //     at least one of the two bodies is dynamic.
 // Two static colliders, and two colliders of the same body, never report.
-// Each contact goes once to each side: to the active and enabled components of the object of
-// the side's rigid body (a collider on a child of a body's object reports on the body's
-// object), or of the collider's own object for a static collider. Ended contacts go out
-// before new ones, each list in a fixed order.
-// Handlers may destroy, deactivate and create objects and change bodies and colliders; a
-// contact whose side was destroyed or deactivated earlier in the same delivery is skipped.
-// A collider that leaves the world (disabled, deactivated, destroyed) ends its contacts
-// without exit calls; coming back, it begins them again.
+// Delivery follows the contact rule of both worlds (engine/core/contact_delivery.h): each
+// contact goes once to each side, the object of the side's rigid body and the collider's own
+// object; ended contacts go out before new ones, each list in a fixed order; a collider that
+// leaves the world (disabled, deactivated, destroyed) ends its contacts at once, and the other
+// side hears the end then; coming back, it begins them again.
 //
 // A scene load gives a fresh world, so the same inputs replay bit for bit; bodies of objects
 // kept across loads carry over.

@@ -162,8 +162,15 @@ void PhysicsWorld3D::removeCollider(Collider3D& c) {
     markBodyDirty(cs.body);
   }
   detach(cs);
-  tracker_.forgetSlot(s);
-  cs = ColliderSlot{};
+  // The other sides hear the ends now, while this collider is whole.
+  tracker_.endSlot(c.app(), s, [this, s, &c](int slot) -> Collider3D* {
+    if (slot == s) return &c;
+    if (slot < 0 || static_cast<size_t>(slot) >= colliders_.size()) return nullptr;
+    const ColliderSlot& o = colliders_[static_cast<size_t>(slot)];
+    return o.used ? o.collider.get() : nullptr;
+  });
+  ColliderSlot& again = colliders_[static_cast<size_t>(s)];  // a handler may have added colliders
+  again = ColliderSlot{};
   freeColliders_.push_back(s);
 }
 
@@ -289,7 +296,7 @@ void PhysicsWorld3D::buildShape(ColliderSlot& c) {
 btTransform PhysicsWorld3D::worldPose(const ColliderSlot& c) const {
   const Collider3D& col = *c.collider;
   const Transform& t = col.object().transform();
-  return btTransform(toBt(t.rotation()), toBt(t.transformPoint(col.center())));
+  return btTransform(toBt(t.rotation()), toBt(t.transformPoint(col.offset())));
 }
 
 btTransform PhysicsWorld3D::relativePose(const ColliderSlot& c, const SceneObject& bodyObject) const {
@@ -297,7 +304,7 @@ btTransform PhysicsWorld3D::relativePose(const ColliderSlot& c, const SceneObjec
   // On the body's own object the offset is exact, so a centred collider stays the body's
   // shape however far the body is moved.
   if (&col.object() == &bodyObject)
-    return btTransform(btQuaternion::getIdentity(), toBt(bodyObject.transform().lossyScale() * col.center()));
+    return btTransform(btQuaternion::getIdentity(), toBt(bodyObject.transform().lossyScale() * col.offset()));
   return poseOf(bodyObject.transform()).inverse() * worldPose(c);
 }
 

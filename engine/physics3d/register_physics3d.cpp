@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 template <class T>
 Schema<T>& colliderFields(Schema<T>& s) {
-  return s.template property<bool>("isTrigger", &T::isTrigger, &T::setIsTrigger).template property<Vec3>("center", &T::center, &T::setCenter);
+  return s.template property<bool>("isTrigger", &T::isTrigger, &T::setTrigger).template property<Vec3>("center", &T::offset, &T::setOffset);
 }
 }  // namespace
 
@@ -20,7 +20,7 @@ void registerPhysics3D(Registry& registry) {
       .property("drag", &RigidBody3D::drag, &RigidBody3D::setDrag)
       .property("angularDrag", &RigidBody3D::angularDrag, &RigidBody3D::setAngularDrag)
       .property("useGravity", &RigidBody3D::useGravity, &RigidBody3D::setUseGravity)
-      .property("isKinematic", &RigidBody3D::isKinematic, &RigidBody3D::setIsKinematic);
+      .property("isKinematic", &RigidBody3D::isKinematic, &RigidBody3D::setKinematic);
   auto box = registry.add<BoxCollider3D>("BoxCollider3D");
   colliderFields(box).property<Vec3>("size", &BoxCollider3D::size, &BoxCollider3D::setSize);
   auto sphere = registry.add<SphereCollider3D>("SphereCollider3D");

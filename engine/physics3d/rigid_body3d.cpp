@@ -11,7 +11,7 @@ void RigidBody3D::changed() {
   if (physics_) physics_->world().bodyChanged(*this);
 }
 
-void RigidBody3D::setIsKinematic(bool kinematic) {
+void RigidBody3D::setKinematic(bool kinematic) {
   if (kinematic == isKinematic_) return;
   // Keep the speed the body had, so a body let go keeps what was last set or reached.
   velocity_ = velocity();

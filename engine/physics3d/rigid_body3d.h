@@ -20,7 +20,7 @@ class PhysicsWorld3D;
 class RigidBody3D : public Component {
  public:
   bool isKinematic() const { return isKinematic_; }
-  void setIsKinematic(bool kinematic);
+  void setKinematic(bool kinematic);
   bool useGravity() const { return useGravity_; }
   void setUseGravity(bool use);
   // Must be positive; the world uses a tiny positive mass (and says so in the log) otherwise.

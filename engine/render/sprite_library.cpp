@@ -8,6 +8,7 @@
 
 #include "engine/assets/field_codec.h"
 #include "engine/assets/json_document.h"
+#include "engine/assets/named_library.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/scene_file_error.h"
 #include "engine/core/application.h"
@@ -16,27 +17,6 @@
 namespace engine {
 
 namespace {
-
-// The reader context of one library file: it keeps the JSON path for messages so the value
-// codecs of scene files (colours, vectors) can be used here too.
-class LibraryReadContext final : public ReadContext {
- public:
-  explicit LibraryReadContext(std::string file) : file_(std::move(file)) {}
-  SceneFileError error(const std::string& reason) const override { return SceneFileError(file_, jsonPointer(path_), reason); }
-  void push(std::string_view key) override { path_.emplace_back(key); }
-  void push(size_t index) override { path_.push_back(std::to_string(index)); }
-  void pop() override { path_.pop_back(); }
-  void defer(std::function<void(ReadContext&)>) override { fail("references are not allowed in a sprite library"); }
-  size_t deferredCount() const override { return 0; }
-  SceneObject* resolveObject(std::string_view) override { return nullptr; }
-  const Registry& registry() const override { return registry_; }
-  TemplateStore& templates() override { fail("templates are not allowed in a sprite library"); }
-
- private:
-  std::string file_;
-  std::vector<std::string> path_;
-  Registry registry_;
-};
 
 // Width and height from a PNG's header (signature, then the IHDR chunk), or false.
 bool readPngSize(const std::filesystem::path& file, Vec2& out) {
@@ -65,14 +45,6 @@ void allowOnly(const Json& j, ReadContext& ctx, std::initializer_list<const char
   }
 }
 
-// A picture's path: relative, and never climbing out of the assets folder.
-void checkInsideAssets(const std::string& file, ReadContext& ctx) {
-  const std::filesystem::path rel(file);
-  if (file.empty() || rel.is_absolute()) ctx.fail("a sprite file is a path inside the assets folder");
-  for (const auto& part : rel)
-    if (part == "..") ctx.fail("the path \"" + file + "\" leaves the assets folder");
-}
-
 template <class T>
 void readIf(const Json& j, const char* key, T& out, ReadContext& ctx) {
   if (!j.contains(key)) return;
@@ -90,9 +62,7 @@ SpriteAsset readSprite(const std::string& name, const Json& j, ReadContext& ctx,
     s.shape = SpriteShape::Image;
     readIf(j, "file", s.file, ctx);
     PathScope at(ctx, "file");
-    checkInsideAssets(s.file, ctx);
-    const std::filesystem::path full = assetsDir / s.file;
-    if (!std::filesystem::is_regular_file(full)) ctx.fail("no such file: " + full.string());
+    const std::filesystem::path full = existingAssetFile(s.file, assetsDir, ctx);
     if (!j.contains("pixels") && !readPngSize(full, s.pixels)) ctx.fail("\"pixels\" is needed: the file is not a PNG whose size can be read");
   } else {
     allowOnly(j, ctx, {"shape", "size", "pixelsPerUnit", "pivot", "color", "cornerRadius", "svg"});
@@ -116,7 +86,7 @@ SpriteAsset readSprite(const std::string& name, const Json& j, ReadContext& ctx,
     if (j.contains("svg")) {
       readIf(j, "svg", s.svg, ctx);
       PathScope at(ctx, "svg");
-      checkInsideAssets(s.svg, ctx);
+      if (std::string why = assetPathProblem(s.svg); !why.empty()) ctx.fail(why);
     }
   }
   readIf(j, "pixels", s.pixels, ctx);
@@ -153,17 +123,11 @@ void SpriteLibrary::loadFile(const std::filesystem::path& file) {
 }
 
 void SpriteLibrary::loadJson(const Json& doc, const std::string& fileName, const std::filesystem::path& assetsDir) {
-  LibraryReadContext ctx(fileName);
-  if (!doc.is_object()) ctx.fail("expected an object with \"sprites\"");
-  allowOnly(doc, ctx, {"sprites"});
-  PathScope at(ctx, "sprites");
-  if (!doc.contains("sprites") || !doc["sprites"].is_object()) ctx.fail("expected an object of named sprites");
+  LibraryReadContext ctx(fileName, "a sprite library");
   std::vector<SpriteAsset> read;
-  for (auto it = doc["sprites"].begin(); it != doc["sprites"].end(); ++it) {
-    PathScope one(ctx, it.key());
-    if (contains(it.key())) ctx.fail("the library already holds a sprite \"" + it.key() + "\"");
-    read.push_back(readSprite(it.key(), it.value(), ctx, assetsDir));
-  }
+  readNamedLibrary(
+      doc, ctx, "sprites", "sprite", [this](const std::string& name) { return contains(name); },
+      [&](const std::string& name, const Json& j) { read.push_back(readSprite(name, j, ctx, assetsDir)); });
   for (SpriteAsset& s : read) sprites_.emplace(s.name, std::move(s));
 }
 

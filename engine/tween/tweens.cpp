@@ -314,6 +314,10 @@ bool Tweens::runSteps(uint32_t index, uint32_t generation, float position, bool 
   for (;;) {
     SequenceRecord* s = sequenceAt(index, generation);
     if (!s) return false;
+    if (!linkAlive(s->link)) {  // its owner is gone: nothing of it runs any more
+      endSequence(index, false);
+      return false;
+    }
     s->position = position;
     if (s->cursor >= s->steps.size()) return true;
     const bool backward = s->loopType == LoopType::Yoyo && (s->loop & 1);
@@ -332,10 +336,6 @@ bool Tweens::runSteps(uint32_t index, uint32_t generation, float position, bool 
       case StepKind::Call: {
         ++s->cursor;
         if (backward || !fireCalls || !st.call) break;
-        if (!linkAlive(s->link)) {
-          endSequence(index, false);
-          return false;
-        }
         Callback call = std::move(st.call);  // the callback may end this sequence
         fire(call, s->owner, "sequence call");
         if (SequenceRecord* again = sequenceAt(index, generation)) again->steps[k].call = std::move(call);

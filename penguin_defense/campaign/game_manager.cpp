@@ -120,5 +120,5 @@ void GameManager::reest() { campaign::eraseCampaign(campaign::store(*this)); }
 void GameManager::activaterig() {
   for (auto& o : enemys)
     if (o)
-      if (auto* body = o->getComponent<engine::RigidBody3D>()) body->setIsKinematic(false);
+      if (auto* body = o->getComponent<engine::RigidBody3D>()) body->setKinematic(false);
 }

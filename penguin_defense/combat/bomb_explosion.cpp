@@ -30,7 +30,7 @@ void BombExploision::dotonate() {
     if (!c) continue;
     engine::RigidBody3D* body = c->object().getComponent<engine::RigidBody3D>();
     if (!body) continue;
-    body->setIsKinematic(false);
+    body->setKinematic(false);
     physics->addExplosionForce(*body, power, centre, raduis, upforce);
     c->object().destroy(kRemovalDelay);
   }

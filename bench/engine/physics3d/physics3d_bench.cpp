@@ -135,11 +135,11 @@ void StepTriggerSpheresVsBareBullet(benchmark::State& state) {
     o.transform().setPosition({s.position.x(), s.position.y(), s.position.z()});
     auto& rb = o.addComponent<engine::RigidBody3D>();
     rb.setUseGravity(false);
-    rb.setIsKinematic(kinematic);
+    rb.setKinematic(kinematic);
     rb.setVelocity({s.velocity.x(), s.velocity.y(), s.velocity.z()});
     auto& c = o.addComponent<engine::SphereCollider3D>();
     c.setRadius(0.5f);
-    c.setIsTrigger(true);
+    c.setTrigger(true);
     o.addComponent<EnterCounter>(&enters);
     bodies.push_back(&rb);
   }

@@ -127,7 +127,12 @@ TEST(AudioLibrary, RefusesBadClipsWithThePathAndAddsNothing) {
 TEST(AudioLibrary, RefusesSyntaxErrorsAndDuplicateNames) {
   TempAssets assets;
   AudioLibrary lib;
-  EXPECT_THROW(lib.loadFile(assets.write("broken.json", R"({"clips": {)")), SceneFileError);
+  try {
+    lib.loadFile(assets.write("broken.json", "{\"clips\": {\n  \"a\": }"));
+    ADD_FAILURE() << "accepted a syntax error";
+  } catch (const SceneFileError& e) {
+    EXPECT_EQ(e.where().rfind("line 2, column", 0), 0u) << "as in every other data file: " << e.what();
+  }
   lib.loadJson(Json::parse(R"({"clips": {"a": {"type": "tone", "frequency": 1, "duration": 1}}})"), "one.json", assets.dir);
   EXPECT_THROW(lib.loadJson(Json::parse(R"({"clips": {"a": {"type": "noise", "duration": 1}}})"), "two.json", assets.dir), SceneFileError);
   AudioClipDesc again;

@@ -12,7 +12,7 @@ TEST_F(Contacts, BodyPassingThroughTriggerEntersAndExitsOnceOnEachSide) {
   SceneObject& zone = object("Zone", {0, 0, 0});
   box(zone, Vec3(2.f), true);
   listen(zone);
-  // The ball's collider sits on a child: the ball's object receives the contacts.
+  // The ball's collider sits on a child: the child and the ball's object receive the contacts.
   SceneObject& ball = object("Ball", {-3, 0, 0}, Body::Dynamic);
   SceneObject& shape = object("Shape", {-3, 0, 0}, Body::Static, &ball);
   sphere(shape, 0.25f);
@@ -21,7 +21,8 @@ TEST_F(Contacts, BodyPassingThroughTriggerEntersAndExitsOnceOnEachSide) {
   ball.getComponent<RigidBody3D>()->setVelocity({5, 0, 0});
 
   steps(60);  // 1.2 s at 5 units/s: from x = -3 to x = 3
-  EXPECT_EQ(journal, (std::vector<std::string>{"Zone.enter:Ball", "Ball.enter:Zone", "Zone.exit:Ball", "Ball.exit:Zone"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"Zone.enter:Ball", "Shape.enter:Zone", "Ball.enter:Zone", "Zone.exit:Ball",
+                                               "Shape.exit:Zone", "Ball.exit:Zone"}));
   EXPECT_NEAR(ball.transform().position().x, 3.f, 1e-3f);
 }
 
@@ -123,7 +124,7 @@ TEST_F(Contacts, HandlerDestroyingAnotherSideSkipsThatSidesPendingContacts) {
   steps(3);
   EXPECT_EQ(journal, (std::vector<std::string>{"Zone.enter:First"}));
   EXPECT_EQ(app.find("Second"), nullptr);
-  steps(2);  // the destroyed body is gone from the world without a trace
+  steps(2);  // the zone never heard the destroyed body begin, so it hears no end either
   EXPECT_EQ(journal.size(), 1u);
 }
 
@@ -141,7 +142,7 @@ TEST_F(Contacts, HandlersMayDeactivateCreateAndSwitchBodies) {
     zone.setActive(false);
     SceneObject& spawned = object("Spawned", {10, 0, 0}, Body::Dynamic);
     sphere(spawned);
-    other.attachedRigidBody()->setIsKinematic(false);
+    other.attachedRigidBody()->setKinematic(false);
     other.attachedRigidBody()->setUseGravity(true);
   };
   steps(1);
@@ -155,7 +156,7 @@ TEST_F(Contacts, HandlersMayDeactivateCreateAndSwitchBodies) {
   EXPECT_EQ(journal.size(), 1u) << "the enemy has left the zone by the time it comes back";
 }
 
-TEST_F(Contacts, DeactivatedBodyLeavesSilentlyAndReentersWhenActivatedAgain) {
+TEST_F(Contacts, DeactivatedBodyEndsItsContactsAndReentersWhenActivatedAgain) {
   SceneObject& zone = object("Zone", {0, 0, 0});
   box(zone, Vec3(2.f), true);
   listen(zone);
@@ -164,12 +165,13 @@ TEST_F(Contacts, DeactivatedBodyLeavesSilentlyAndReentersWhenActivatedAgain) {
   steps(2);
   ASSERT_EQ(journal, (std::vector<std::string>{"Zone.enter:Ball"}));
   ball.setActive(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Zone.enter:Ball", "Zone.exit:Ball"})) << "the other side hears the end at once";
   steps(3);
-  EXPECT_EQ(journal.size(), 1u) << "no exit for a body taken out of the world";
+  EXPECT_EQ(journal.size(), 2u);
   EXPECT_FALSE(physics.raycast({0, 5, 0}, {0, -1, 0}, 10.f, kAllLayers, TriggerQuery::Ignore));
   ball.setActive(true);
   steps(2);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Zone.enter:Ball", "Zone.enter:Ball"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"Zone.enter:Ball", "Zone.exit:Ball", "Zone.enter:Ball"}));
   EXPECT_TRUE(physics.raycast({0, 5, 0}, {0, -1, 0}, 10.f, kAllLayers, TriggerQuery::Ignore));
 }
 
@@ -182,7 +184,7 @@ TEST_F(Contacts, SwitchingTriggerFlagTurnsCollisionIntoTriggerContact) {
   auto& shape = sphere(ball, 0.5f);
   steps(5);
   ASSERT_EQ(journal, (std::vector<std::string>{"Floor.hit:Ball"}));
-  shape.setIsTrigger(true);
+  shape.setTrigger(true);
   steps(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"Floor.hit:Ball", "Floor.unhit:Ball", "Floor.enter:Ball"}));
   steps(40);

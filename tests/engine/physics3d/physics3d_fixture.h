@@ -61,7 +61,7 @@ struct Physics3DFixture : ::testing::Test {
     o.transform().setPosition(position);
     if (body != Body::Static) {
       auto& rb = o.addComponent<RigidBody3D>();
-      rb.setIsKinematic(body == Body::Kinematic);
+      rb.setKinematic(body == Body::Kinematic);
       rb.setUseGravity(false);
     }
     return o;
@@ -69,13 +69,13 @@ struct Physics3DFixture : ::testing::Test {
   BoxCollider3D& box(SceneObject& o, const Vec3& size = Vec3(1.f), bool trigger = false) {
     auto& c = o.addComponent<BoxCollider3D>();
     c.setSize(size);
-    c.setIsTrigger(trigger);
+    c.setTrigger(trigger);
     return c;
   }
   SphereCollider3D& sphere(SceneObject& o, float radius = 0.5f, bool trigger = false) {
     auto& c = o.addComponent<SphereCollider3D>();
     c.setRadius(radius);
-    c.setIsTrigger(trigger);
+    c.setTrigger(trigger);
     return c;
   }
   ContactJournal& listen(SceneObject& o) { return o.addComponent<ContactJournal>(&journal); }

@@ -124,7 +124,7 @@ TEST_F(Queries, BodyLetGoJustBeforeTheExplosionIsFlung) {
   sphere(enemy);
   steps(1);
   auto* rb = enemy.getComponent<RigidBody3D>();
-  rb->setIsKinematic(false);
+  rb->setKinematic(false);
   physics.addExplosionForce(*rb, 5.f, {0, 0, 0}, 3.f, 0.f);
   EXPECT_NEAR(rb->velocity().x, 5.f * (1.f - 0.5f / 3.f), 1e-3f);
 }

@@ -25,7 +25,7 @@ void buildPile(Scene& s) {
   }
   SceneObject& paddle = s.createObject("Paddle");
   paddle.transform().setPosition({-6, 0.5f, 0});
-  paddle.addComponent<RigidBody3D>().setIsKinematic(true);
+  paddle.addComponent<RigidBody3D>().setKinematic(true);
   paddle.addComponent<BoxCollider3D>().setSize({0.5f, 1, 4});
 }
 

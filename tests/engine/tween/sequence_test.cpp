@@ -169,3 +169,36 @@ TEST(Sequence, BuildingIsClosedOnceItStarts) {
   EXPECT_FALSE(s.isAlive());
   EXPECT_NEAR(w.value, 1.f, 1e-6f);
 }
+
+TEST(Sequence, ALinkedOneRunsNothingOnceItsOwnerIsGoneHoweverItEnds) {
+  // Each way a sequence or tween can end after its owner went: the next update, a kill with
+  // completion, the engine-wide kill. None of its callbacks runs; what it animates is left.
+  enum class End { Update, KillComplete, KillAll };
+  for (End end : {End::Update, End::KillComplete, End::KillAll}) {
+    Tweens tweens;
+    Widget target;
+    auto owner = std::make_unique<Widget>();
+    int calls = 0;
+    Sequence s = tweens.sequence()
+                     .linkTo(*owner)
+                     .append(valueTween(tweens, target, 1.f, 0.5f).onComplete([&] { ++calls; }))
+                     .appendCall([&] { ++calls; })
+                     .onComplete([&] { ++calls; })
+                     .onKill([&] { ++calls; });
+    Tween t = valueTween(tweens, target, 1.f, 0.5f).linkTo(*owner).onComplete([&] { ++calls; }).onKill([&] { ++calls; });
+    step(tweens, 0.1f);
+    owner.reset();
+    switch (end) {
+      case End::Update: step(tweens, 1.f); break;
+      case End::KillComplete:
+        s.kill(true);
+        t.kill(true);
+        break;
+      case End::KillAll: tweens.killAll(true); break;
+    }
+    EXPECT_EQ(calls, 0) << static_cast<int>(end);
+    EXPECT_FALSE(s.isAlive());
+    EXPECT_FALSE(t.isAlive());
+    EXPECT_EQ(tweens.tweenCount() + tweens.sequenceCount(), 0u);
+  }
+}

@@ -184,3 +184,29 @@ TEST_F(EventBus, AFailingHandlerStopsTheCall) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Subscriber : engine::Component {
+  std::vector<std::string>* out = nullptr;
+  void OnEvent() { out->push_back(object().name()); }
+};
+
+TEST_F(EventBus, AHandlerOfADestroyedComponentIsDroppedAndReportedNeverCalled) {
+  Event<> e("GameStarted");
+  Subscriber& gone = app.createObject("Gone").addComponent<Subscriber>();
+  Subscriber& kept = app.createObject("Kept").addComponent<Subscriber>();
+  gone.out = kept.out = &calls;
+  e += Event<>::HandlerType(&gone, &Subscriber::OnEvent);
+  e += Event<>::HandlerType(&kept, &Subscriber::OnEvent);
+  gone.object().destroy();  // without unsubscribing
+  app.step(1.0 / 60.0);
+  e.Call();
+  e.Call();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Kept", "Kept"}));
+  EXPECT_EQ(e.subscribers().size(), 1u);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("GameStarted"), std::string::npos) << capture.errors()[0];
+}
+
+}  // namespace

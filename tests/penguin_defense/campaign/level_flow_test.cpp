@@ -281,7 +281,7 @@ TEST_F(LevelFlow, AnEnemyInTheLoseZoneSilencesThePlayerTowerOnceAndTheBattleGoes
   auto& message = app.createObject("Lost message");
   auto& zone = app.createObject("Lose zone");
   zone.transform().setPosition({0, 0, 5});
-  zone.addComponent<BoxCollider3D>().setIsTrigger(true);
+  zone.addComponent<BoxCollider3D>().setTrigger(true);
   addConfigured<gameOvermanager>(zone, [&](gameOvermanager& g) {
     g.lose = &lose;
     g.looose = &message;
@@ -292,7 +292,7 @@ TEST_F(LevelFlow, AnEnemyInTheLoseZoneSilencesThePlayerTowerOnceAndTheBattleGoes
     e.transform().setPosition({0, 0, z});
     auto& body = e.addComponent<RigidBody3D>();
     body.setUseGravity(false);
-    body.setIsKinematic(true);
+    body.setKinematic(true);
     e.addComponent<SphereCollider3D>().setRadius(0.5f);
     return e;
   };

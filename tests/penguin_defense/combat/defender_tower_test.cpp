@@ -198,7 +198,7 @@ TEST_F(TowerTest, TheLastLevelIsNotSoldAndStoredIndicesPastTheListsUseTheLastEnt
 
 TEST_F(TowerTest, ExtraMoveShiftsTheFirePointAndTheDragWithinItsRange) {
   auto& line = makeObject("Line");
-  line.addComponent<RigidBody3D>().setIsKinematic(true);
+  line.addComponent<RigidBody3D>().setKinematic(true);
   auto& drag = line.addComponent<moveLeftRight>();
   auto& exObj = makeObject("ExtraMove");
   auto& extra = exObj.addComponent<Extra_Move>();

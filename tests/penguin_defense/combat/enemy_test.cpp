@@ -159,10 +159,10 @@ TEST_F(EnemyTest, ContactsByTag) {
 TEST_F(EnemyTest, ADieZoneContactThroughPhysicsStartsHomingOnly) {
   auto& e = makeEnemy(30.f);
   auto& body = e.object().addComponent<RigidBody3D>();
-  body.setIsKinematic(true);
+  body.setKinematic(true);
   e.object().addComponent<BoxCollider3D>();
   auto& zone = makeThing("Die", {0, 0, 3});
-  zone.setIsTrigger(true);
+  zone.setTrigger(true);
   frames(2);
   EXPECT_FALSE(homingOn(e));
   e.transform().setPosition({0, 0, 3});

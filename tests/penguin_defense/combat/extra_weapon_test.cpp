@@ -145,7 +145,7 @@ TEST_F(WeaponTest, TheMineFlingsBodiesInItsRadiusAndRemovesThemASecondLater) {
     o.setTag("Enemy");
     o.transform().setPosition(at);
     auto& rb = o.addComponent<RigidBody3D>();
-    rb.setIsKinematic(true);
+    rb.setKinematic(true);
     rb.setUseGravity(false);
     o.addComponent<BoxCollider3D>();
     return o;

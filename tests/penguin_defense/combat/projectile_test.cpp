@@ -56,7 +56,7 @@ TEST_F(ProjectileTest, AShotSetsOffAMineAndGoesWithIt) {
   auto& victim = makeObject("Victim");
   victim.transform().setPosition({1.5f, 0, 4});
   auto& body = victim.addComponent<RigidBody3D>();
-  body.setIsKinematic(true);
+  body.setKinematic(true);
   victim.addComponent<BoxCollider3D>().setSize({0.2f, 0.2f, 0.2f});
   Ref<SceneObject> victimAlive(victim);
   frames(1);

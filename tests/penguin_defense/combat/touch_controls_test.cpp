@@ -14,7 +14,7 @@ using DragTest = combat_test::Battle;
 
 TEST_F(DragTest, OnlyAMovingFirstFingerDragsAndEveryMoverStopsAtItsBounds) {
   auto& line = makeObject("Line");
-  line.addComponent<RigidBody3D>().setIsKinematic(true);
+  line.addComponent<RigidBody3D>().setKinematic(true);
   line.addComponent<moveLeftRight>();
   auto& ex = makeObject("Extra");
   ex.transform().setPosition({1, 2, -46});
