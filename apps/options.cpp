@@ -23,8 +23,11 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   cli.add_option("--report", o.report, "print the run's figures at the end")->check(CLI::IsMember({"json"}));
   cli.add_flag("--dump-scene", o.dumpScene, "print the live scene tree with components and fields as JSON");
   cli.add_option("--assets", o.assets, "assets folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--input", o.input, "play an input script of touches and keys")->check(CLI::ExistingFile);
+  cli.add_option("--record", o.record, "write the window's touches and keys as an input script");
   auto* scene = cli.get_option("--scene");
   scene->excludes(cli.get_option("--scene-file"));
+  cli.get_option("--record")->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--input"));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
