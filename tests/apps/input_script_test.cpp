@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "engine/core/application.h"
 #include "engine/input/screen.h"
 #include "tests/support/player_view.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -164,6 +166,32 @@ TEST_F(ScriptFile, APlayedScriptTapsWhereItSaysOnTheScriptsScreenAndGoesBack) {
   EXPECT_EQ(view.app().get<engine::Screen>().width(), 540);
   EXPECT_EQ(view.app().get<engine::Screen>().height(), 960);
   EXPECT_EQ(scenes, (std::vector<std::string>{"Launcher", "StoneShooter", "Launcher"}));
+}
+
+// Through the executable: a bad script or a --record with no window stops the run with one line
+// and status 2 before anything is opened (no settings file appears).
+TEST_F(ScriptFile, TheExecutableRefusesABadScriptAndARecordingWithoutAWindow) {
+  const fs::path settings = fs::temp_directory_path() / ("input_script_settings_" + std::to_string(::getpid()) + ".db");
+  write(R"({"events": [{"frame": 3, "finger": 0, "phase": "up"}]})");
+  struct Row {
+    std::string environment, args, message;
+  } rows[] = {
+      {"", "--headless --input " + file.string(), file.string() + ": events[0]: finger 0 goes up but is not down"},
+      {"", "--headless --input /nonexistent/script.json", "--input"},
+      {"env -u DISPLAY -u WAYLAND_DISPLAY", "--record " + (fs::temp_directory_path() / "never.json").string(),
+       "--record needs a window, and there is no display here"},
+      {"", "--headless --record x.json", "--headless excludes --record"},
+      {"", "--input " + file.string() + " --record x.json", "excludes"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.args);
+    arcade_test::Process run(ARCADE_EXE, r.args + " --settings " + settings.string(), r.environment);
+    EXPECT_EQ(run.finish(), 2);
+    EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(settings));
+  }
+  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "never.json"));
 }
 
 }  // namespace

@@ -8,19 +8,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
+#include "tests/support/process.h"
 #include "tests/support/virtual_display.h"
 
 // The display libraries' buffers that a sanitizer build is told to expect (virtual_display.cpp).
@@ -29,41 +27,8 @@ extern "C" const char* __lsan_default_suppressions();
 namespace {
 
 namespace fs = std::filesystem;
+using arcade_test::Process;
 using namespace std::chrono_literals;
-
-// The executable with its output read to the end.
-class Process {
- public:
-  // `environment`: assignments put before the command ("NAME=value ...").
-  explicit Process(const std::string& args, const std::string& environment = "") {
-    const std::string cmd = environment + " " + std::string(ARCADE_EXE) + " " + args + " 2>" + err_.string();
-    pipe_ = ::popen(cmd.c_str(), "r");
-  }
-  ~Process() {
-    if (pipe_) finish();
-    fs::remove(err_);
-  }
-  bool started() const { return pipe_ != nullptr; }
-  // Waits for the end; the exit status (-1 when it did not exit).
-  int finish() {
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe_)) > 0) out.append(buf.data(), n);
-    const int raw = ::pclose(pipe_);
-    pipe_ = nullptr;
-    if (FILE* e = std::fopen(err_.c_str(), "rb")) {
-      while ((n = std::fread(buf.data(), 1, buf.size(), e)) > 0) err.append(buf.data(), n);
-      std::fclose(e);
-    }
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string out, err;
-
- private:
-  fs::path err_ = fs::temp_directory_path() / ("arcade_record_err_" + std::to_string(::getpid()) + "_" +
-                                              std::to_string(reinterpret_cast<uintptr_t>(this)));
-  FILE* pipe_ = nullptr;
-};
 
 // Windows come and go between a query and a look at them; such errors are not the test's.
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
@@ -171,7 +136,7 @@ TEST(RecordAndReplay, AGameRecordedInTheWindowReplaysHeadlessToTheSameReportAndS
 
   const fs::path leaks = fs::temp_directory_path() / ("arcade_display_leaks_" + std::to_string(::getpid()) + ".supp");
   std::ofstream(leaks) << __lsan_default_suppressions();
-  Process window("--scene Launcher --record " + script.string() + " --frames 900 --seed 5 --memory-store --report json --dump-scene",
+  Process window(ARCADE_EXE, "--scene Launcher --record " + script.string() + " --frames 900 --seed 5 --memory-store --report json --dump-scene",
                  "LSAN_OPTIONS=suppressions=" + leaks.string());
   ASSERT_TRUE(window.started());
   ASSERT_TRUE(pointer.find("Arcade", 20s)) << "the window did not appear";
@@ -180,8 +145,13 @@ TEST(RecordAndReplay, AGameRecordedInTheWindowReplaysHeadlessToTheSameReportAndS
   ASSERT_TRUE(pointer.waitFor(110, 350, 0xe0683a, 20s)) << "the launcher's button is not drawn ";
   pointer.click(270, 400);  // "Stone Shooter"
   ASSERT_TRUE(pointer.waitFor(55, 685, 0x3a8fe0, 20s)) << "the chosen SPEED tab is not drawn";
-  pointer.click(385, 710);  // the POWER tab
-  ASSERT_TRUE(pointer.waitFor(285, 685, 0xe0683a, 20s)) << "the POWER tab is not marked chosen";
+  // The tabs slide in with an overshoot; like a person, click again when the first one missed.
+  bool marked = false;
+  for (int attempt = 0; attempt < 5 && !marked; ++attempt) {
+    pointer.click(385, 710);  // the POWER tab
+    marked = pointer.waitFor(285, 685, 0xe0683a, 3s);
+  }
+  ASSERT_TRUE(marked) << "the POWER tab is not marked chosen";
   pointer.click(270, 905);  // UPGRADE
   // Play: press above the panel and steer left and right for a while.
   pointer.moveTo(270, 430);
@@ -204,7 +174,7 @@ TEST(RecordAndReplay, AGameRecordedInTheWindowReplaysHeadlessToTheSameReportAndS
   EXPECT_EQ(recorded.report["scene"], "StoneShooter");
   EXPECT_EQ(recorded.report["stored"].value("Power", 1), 2) << "the upgrade tap was seen: " << recorded.report.dump();
 
-  Process replay("--headless --scene Launcher --input " + script.string() + " --seed 5 --memory-store --report json --dump-scene");
+  Process replay(ARCADE_EXE, "--headless --scene Launcher --input " + script.string() + " --seed 5 --memory-store --report json --dump-scene");
   ASSERT_EQ(replay.finish(), 0) << replay.err;
   const Output replayed = parse(replay.out);
   EXPECT_EQ(replayed.report, recorded.report);

@@ -101,5 +101,38 @@ TEST_F(Window, FocusMinimisingAndClosingReachTheApplication) {
   EXPECT_EQ(app.time().frameCount(), before);
 }
 
+// What a recorder hears, in order, and a fixed frame time for a run that must replay the same.
+TEST_F(Window, InputIsToldInOrderAndAFixedStepIsTheFrameTime) {
+  WindowOptions options;
+  std::vector<WindowInput::Kind> heard;
+  std::vector<engine::TouchPhase> phases;
+  int backs = 0;
+  options.onInput = [&](const WindowInput& in) {
+    heard.push_back(in.kind);
+    if (in.kind == WindowInput::Kind::Touch) phases.push_back(in.touch.phase);
+  };
+  options.onBack = [&] { ++backs; };
+  options.fixedStep = 0.25;
+  WindowRunner runner(app, options);
+  runner.run(1);
+  heard.clear();
+  const double before = app.time().unscaledTime();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(runner.window(), &w, &h);
+  push(runner.window(), SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+  pushWindow(runner.window(), SDL_WINDOWEVENT_FOCUS_LOST);  // takes the finger away
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = SDL_GetWindowID(runner.window());
+  key.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  runner.run(2);
+  using Kind = WindowInput::Kind;
+  EXPECT_EQ(heard, (std::vector<Kind>{Kind::Touch, Kind::Touch, Kind::FocusLost, Kind::Back}));
+  EXPECT_EQ(phases, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Canceled}));
+  EXPECT_EQ(backs, 1);
+  EXPECT_DOUBLE_EQ(app.time().unscaledTime() - before, 0.5);
+}
+
 }  // namespace
 }  // namespace frontend::test
