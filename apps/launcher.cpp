@@ -7,6 +7,10 @@ namespace arcade {
 
 void Launcher::Open(std::string sceneName) { app().scenes().loadScene(sceneName); }
 
+void goBack(engine::Application& app) {
+  if (app.activeScene().name() != kLauncherScene) app.scenes().loadScene(kLauncherScene);
+}
+
 void registerLauncher(engine::Registry& registry) { registry.add<Launcher>("Arcade::Launcher").method("Open", &Launcher::Open); }
 
 }  // namespace arcade

@@ -7,8 +7,9 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class Application;
 class Registry;
-}
+}  // namespace engine
 
 namespace arcade {
 
@@ -20,6 +21,10 @@ class Launcher : public engine::Component {
 
 // The scene every game returns to.
 inline constexpr const char* kLauncherScene = "Launcher";
+
+// The back gesture (Escape, a phone's back key, "back" in an input script): from a game, back
+// to the launcher (after the current frame); on the launcher nothing.
+void goBack(engine::Application& app);
 
 void registerLauncher(engine::Registry& registry);
 

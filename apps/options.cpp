@@ -70,8 +70,11 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   cli.add_option("--assets", o.assets, "assets folder")->check(CLI::ExistingDirectory);
   cli.add_option("--log-level", logLevel, "least severe log line shown: debug, info, warning (default), error, off")
       ->check(kLogLevel);
+  cli.add_option("--input", o.input, "play an input script of touches and keys")->check(CLI::ExistingFile);
+  cli.add_option("--record", o.record, "write the window's touches and keys as an input script");
   auto* scene = cli.get_option("--scene");
   scene->excludes(cli.get_option("--scene-file"));
+  cli.get_option("--record")->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--input"));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

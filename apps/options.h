@@ -25,6 +25,8 @@ struct Options {
   bool dumpScene = false;   // print the live scene tree at the end
   std::string assets;       // the assets folder (default: beside the executable's sources)
   engine::LogLevel logLevel = engine::Log::kDefaultConsoleLevel;  // the least severe line shown on stderr
+  std::string input;        // an input script to play (apps/input_script.h)
+  std::string record;       // where the window's input is written as an input script
 };
 
 // Parsed options, or the exit status to leave with (0 after --help, 2 on bad arguments) once

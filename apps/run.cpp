@@ -4,14 +4,19 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "apps/arcade_bot.h"
+#include "apps/input_recorder.h"
+#include "apps/input_script.h"
+#include "apps/input_script_player.h"
 #include "apps/launcher.h"
 #include "apps/session.h"
 #include "engine/assets/scene_file_error.h"
 #include "engine/audio/audio.h"
+#include "engine/input/screen.h"
 #include "engine/store/settings_store.h"
 #include "frontend/png_capture.h"
 #include "frontend/window_runner.h"
@@ -86,9 +91,13 @@ void printSummary(const nlohmann::json& r) {
 
 int run(const Options& given) {
   Options options = given;
+  std::optional<InputScript> script;
   std::unique_ptr<Session> session;
   try {
+    if (!options.input.empty()) script = readInputScript(options.input);
     session = std::make_unique<Session>(options);
+    if (!options.record.empty() && !session->windowed())
+      throw std::runtime_error("--record needs a window, and there is no display here");
     session->openFirstScene();
   } catch (const engine::SceneFileError& e) {
     printError(e.what());
@@ -99,16 +108,24 @@ int run(const Options& given) {
   }
   engine::Application& app = session->app();
 
-  // A person without a display still sees the games play: the bots play them headless.
+  // A person without a display still sees the games play: the bots play them headless (or
+  // the script given plays there).
   const bool fallback = !options.headless && !session->windowed();
   if (fallback) {
-    std::fprintf(stderr, "arcade: no display here; the autoplay player plays headless instead\n");
-    options.autoplay = true;
-    if (options.frames < 0) options.frames = 2 * kFramesPerMinute;
+    if (script) {
+      std::fprintf(stderr, "arcade: no display here; the input script plays headless instead\n");
+    } else {
+      std::fprintf(stderr, "arcade: no display here; the autoplay player plays headless instead\n");
+      options.autoplay = true;
+      if (options.frames < 0) options.frames = 2 * kFramesPerMinute;
+    }
   }
 
   std::unique_ptr<ArcadeBot> bot;
   if (options.autoplay) bot = std::make_unique<ArcadeBot>(app);
+  std::optional<ScriptPlayer> player;
+  if (script) player.emplace(app, std::move(*script), [&app] { goBack(app); }, !session->windowed());
+  std::optional<InputRecorder> recorder;
 
   MemoryFigures memory;
   memory.start = residentKiB();
@@ -116,20 +133,31 @@ int run(const Options& given) {
   try {
     if (session->windowed()) {
       frontend::WindowOptions window;
-      window.onBack = [&app] {
-        if (app.activeScene().name() != kLauncherScene) app.scenes().loadScene(kLauncherScene);
-      };
+      window.onBack = [&app] { goBack(app); };
       window.beforeFrame = [&] {
+        if (player) player->beforeFrame();
         if (bot) bot->beforeFrame();
       };
       window.afterFrame = [&] {
         if (bot) bot->afterFrame();
+        if (recorder) recorder->afterFrame();
         if (++ran == kFramesPerMinute) memory.afterFirstMinute = residentKiB();
       };
-      frontend::WindowRunner(app, window).run(options.frames);
+      window.onInput = [&](const frontend::WindowInput& in) {
+        if (recorder) recorder->observe(in);
+      };
+      // A recorded or scripted game steps the headless frame time, so it replays the same.
+      if (player || !options.record.empty()) window.fixedStep = options.dt;
+      frontend::WindowRunner runner(app, window);
+      if (!options.record.empty()) {
+        const auto& screen = app.get<engine::Screen>();
+        recorder.emplace(screen.width(), screen.height());
+      }
+      runner.run(options.frames);
     } else {
-      const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+      const int64_t frames = options.frames >= 0 ? options.frames : player ? player->length() : kDefaultHeadlessFrames;
       for (; ran < frames && !app.quitRequested(); ++ran) {
+        if (player) player->beforeFrame();
         if (bot) bot->beforeFrame();
         app.step(options.dt);
         if (bot) bot->afterFrame();
@@ -137,6 +165,7 @@ int run(const Options& given) {
       }
     }
     memory.end = residentKiB();
+    if (recorder) writeInputScript(options.record, recorder->script());
     if (!options.screenshot.empty()) frontend::savePng(app, options.screenshot);
   } catch (const std::exception& e) {
     printError(e.what());

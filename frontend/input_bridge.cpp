@@ -33,23 +33,36 @@ int InputBridge::fingerSlot(SDL_FingerID finger) {
   return id;
 }
 
+void InputBridge::told(engine::TouchPhase phase, int id, std::optional<Vec2> position) const {
+  if (onInjected) onInjected({phase, id, position});
+}
+
 bool InputBridge::handle(const SDL_Event& e, engine::Input& input, Vec2 windowSize, Vec2 pixelSize) {
   switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) return false;
       if (input.touchHeld(kMouseTouchId)) return false;  // finger 0 was injected by someone else
       mouseDown_ = true;
-      input.pressTouch(kMouseTouchId, fromWindow(e.button.x, e.button.y, windowSize, pixelSize));
+      const Vec2 at = fromWindow(e.button.x, e.button.y, windowSize, pixelSize);
+      input.pressTouch(kMouseTouchId, at);
+      told(engine::TouchPhase::Began, kMouseTouchId, at);
       return true;
-    case SDL_MOUSEMOTION:
+    }
+    case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
-      input.moveTouch(kMouseTouchId, fromWindow(e.motion.x, e.motion.y, windowSize, pixelSize));
+      const Vec2 at = fromWindow(e.motion.x, e.motion.y, windowSize, pixelSize);
+      input.moveTouch(kMouseTouchId, at);
+      told(engine::TouchPhase::Moved, kMouseTouchId, at);
       return true;
-    case SDL_MOUSEBUTTONUP:
+    }
+    case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
       mouseDown_ = false;
-      input.releaseTouch(kMouseTouchId, fromWindow(e.button.x, e.button.y, windowSize, pixelSize));
+      const Vec2 at = fromWindow(e.button.x, e.button.y, windowSize, pixelSize);
+      input.releaseTouch(kMouseTouchId, at);
+      told(engine::TouchPhase::Ended, kMouseTouchId, at);
       return true;
+    }
     case SDL_FINGERDOWN: {
       if (fingers_.count(e.tfinger.fingerId)) return false;
       const int id = fingerSlot(e.tfinger.fingerId);
@@ -57,19 +70,25 @@ bool InputBridge::handle(const SDL_Event& e, engine::Input& input, Vec2 windowSi
         fingers_.erase(e.tfinger.fingerId);
         return false;
       }
-      input.pressTouch(id, fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize));
+      const Vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize);
+      input.pressTouch(id, at);
+      told(engine::TouchPhase::Began, id, at);
       return true;
     }
     case SDL_FINGERMOTION: {
       auto it = fingers_.find(e.tfinger.fingerId);
       if (it == fingers_.end()) return false;
-      input.moveTouch(it->second, fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize));
+      const Vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize);
+      input.moveTouch(it->second, at);
+      told(engine::TouchPhase::Moved, it->second, at);
       return true;
     }
     case SDL_FINGERUP: {
       auto it = fingers_.find(e.tfinger.fingerId);
       if (it == fingers_.end()) return false;
-      input.releaseTouch(it->second, fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize));
+      const Vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y, pixelSize);
+      input.releaseTouch(it->second, at);
+      told(engine::TouchPhase::Ended, it->second, at);
       fingers_.erase(it);
       return true;
     }
@@ -78,9 +97,15 @@ bool InputBridge::handle(const SDL_Event& e, engine::Input& input, Vec2 windowSi
 }
 
 void InputBridge::cancelAll(engine::Input& input) {
-  if (mouseDown_) input.cancelTouch(kMouseTouchId);
+  if (mouseDown_) {
+    input.cancelTouch(kMouseTouchId);
+    told(engine::TouchPhase::Canceled, kMouseTouchId, std::nullopt);
+  }
   mouseDown_ = false;
-  for (const auto& [finger, id] : fingers_) input.cancelTouch(id);
+  for (const auto& [finger, id] : fingers_) {
+    input.cancelTouch(id);
+    told(engine::TouchPhase::Canceled, id, std::nullopt);
+  }
   fingers_.clear();
 }
 

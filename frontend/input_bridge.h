@@ -11,9 +11,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "engine/core/math.h"
+#include "engine/input/touch.h"
 
 namespace engine {
 class Input;
@@ -21,9 +24,20 @@ class Input;
 
 namespace frontend {
 
+// A touch the bridge handed to the engine: Began, Moved, Ended or Canceled, with the position
+// it gave (none for a cancel).
+struct InjectedTouch {
+  engine::TouchPhase phase = engine::TouchPhase::Began;
+  int id = 0;
+  std::optional<engine::Vec2> position;
+};
+
 class InputBridge {
  public:
   static constexpr int kMouseTouchId = 0;
+
+  // Told of every touch after it was injected (a recorder listens here).
+  std::function<void(const InjectedTouch&)> onInjected;
 
   // `windowSize` in window coordinates (what mouse events use), `pixelSize` the output's.
   // Returns true when the event concerned the pointer.
@@ -33,6 +47,7 @@ class InputBridge {
 
  private:
   int fingerSlot(SDL_FingerID finger);
+  void told(engine::TouchPhase phase, int id, std::optional<engine::Vec2> position) const;
 
   bool mouseDown_ = false;
   std::map<SDL_FingerID, int> fingers_;

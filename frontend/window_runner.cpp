@@ -50,8 +50,9 @@ WindowRunner::WindowRunner(engine::Application& app, WindowOptions options) : ap
     throw;
   }
   engine::installInput(app_);
-  const Vec2 px = pixelSize();
-  fitScreen(app_, static_cast<int>(px.x), static_cast<int>(px.y));
+  size_ = pixelSize();
+  fitScreen(app_, static_cast<int>(size_.x), static_cast<int>(size_.y));
+  bridge_.onInjected = [this](const InjectedTouch& t) { tell(WindowInput::Kind::Touch, t); };
   lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -74,21 +75,35 @@ Vec2 WindowRunner::pixelSize() const {
   return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
 }
 
+void WindowRunner::tell(WindowInput::Kind kind, InjectedTouch touch) const {
+  if (options_.onInput) options_.onInput({kind, touch, size_});
+}
+
 void WindowRunner::handleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: app_.notifyFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      tell(WindowInput::Kind::FocusGained);
+      app_.notifyFocus(true);
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       bridge_.cancelAll(app_.get<engine::Input>());
+      tell(WindowInput::Kind::FocusLost);
       app_.notifyFocus(false);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (!minimised_) app_.notifyPause(true);
+      if (!minimised_) {
+        tell(WindowInput::Kind::Minimised);
+        app_.notifyPause(true);
+      }
       minimised_ = true;
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      if (minimised_) app_.notifyPause(false);
+      if (minimised_) {
+        tell(WindowInput::Kind::Restored);
+        app_.notifyPause(false);
+      }
       minimised_ = false;
       break;
     default: break;
@@ -98,11 +113,16 @@ void WindowRunner::handleWindowEvent(const SDL_WindowEvent& e) {
 void WindowRunner::pollEvents() {
   engine::Input& input = app_.get<engine::Input>();
   const Vec2 win = windowSize(), px = pixelSize();
+  if (px != size_) {
+    size_ = px;
+    tell(WindowInput::Kind::Resized);
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
     else if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
     else if (e.type == SDL_KEYDOWN && !e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+      tell(WindowInput::Kind::Back);
       if (options_.onBack) options_.onBack();
     } else
       try {
@@ -117,13 +137,12 @@ bool WindowRunner::frame() {
   if (closed_ || app_.quitRequested()) return false;
   pollEvents();
   if (closed_ || app_.quitRequested()) return false;
-  const Vec2 px = pixelSize();
-  fitScreen(app_, static_cast<int>(px.x), static_cast<int>(px.y));
+  fitScreen(app_, static_cast<int>(size_.x), static_cast<int>(size_.y));
 
   const uint64_t now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
-  dt = std::clamp(dt, 0.0, options_.maxFrameTime);
+  dt = options_.fixedStep > 0 ? options_.fixedStep : std::clamp(dt, 0.0, options_.maxFrameTime);
   if (options_.beforeFrame) options_.beforeFrame();
   app_.step(dt);
   if (options_.afterFrame) options_.afterFrame();

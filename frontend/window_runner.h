@@ -23,6 +23,14 @@ namespace frontend {
 // or off-screen drivers) with at least one screen.
 bool displayAvailable();
 
+// What the window turned into application input, in the order it happened (for a recorder).
+struct WindowInput {
+  enum class Kind { Touch, Back, FocusLost, FocusGained, Minimised, Restored, Resized };
+  Kind kind = Kind::Touch;
+  InjectedTouch touch;     // for Touch
+  engine::Vec2 size{0.f};  // the output's size in pixels when it happened
+};
+
 struct WindowOptions {
   const char* title = "Arcade";
   int width = 540;
@@ -35,6 +43,11 @@ struct WindowOptions {
   std::function<void()> onBack;
   // Around every frame's step (an autoplay player, a recorder).
   std::function<void()> beforeFrame, afterFrame;
+  // Told of every input as the window hands it on (before the frame that sees it).
+  std::function<void(const WindowInput&)> onInput;
+  // Seconds per frame handed to the application; 0: the real time elapsed. A run that is
+  // recorded or plays a script steps a fixed time, so it replays the same headless.
+  double fixedStep = 0;
 };
 
 class WindowRunner {
@@ -58,6 +71,7 @@ class WindowRunner {
  private:
   void pollEvents();
   void handleWindowEvent(const SDL_WindowEvent& e);
+  void tell(WindowInput::Kind kind, InjectedTouch touch = {}) const;
   engine::Vec2 windowSize() const;
   engine::Vec2 pixelSize() const;
 
@@ -68,6 +82,7 @@ class WindowRunner {
   std::unique_ptr<SceneRenderer> painter_;
   InputBridge bridge_;
   uint64_t lastCounter_ = 0;
+  engine::Vec2 size_{0.f};  // the output's size as last handed to the application
   bool closed_ = false;
   bool minimised_ = false;
 };

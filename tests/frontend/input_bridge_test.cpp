@@ -4,6 +4,9 @@
 
 #include <SDL_touch.h>
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/application.h"
 #include "engine/input/input.h"
 
@@ -96,6 +99,38 @@ TEST_F(Bridge, CancellingLeavesNoFingerDown) {
   frame();
   EXPECT_EQ(input.touchCount(), 0);
   EXPECT_FALSE(send(mouse(SDL_MOUSEBUTTONUP, 10, 10)));
+}
+
+// A recorder hears each touch as it was handed on, with the position the input got; what the
+// bridge drops (no hover, a made-up mouse event, a finger that never landed) it does not hear.
+TEST_F(Bridge, EachInjectedTouchIsToldAsItWasInjected) {
+  std::vector<InjectedTouch> told;
+  bridge.onInjected = [&](const InjectedTouch& t) { told.push_back(t); };
+  send(mouse(SDL_MOUSEMOTION, 10, 10));
+  send(mouse(SDL_MOUSEBUTTONDOWN, 25, 50));
+  send(mouse(SDL_MOUSEMOTION, 35, 50));
+  send(mouse(SDL_MOUSEBUTTONUP, 35, 60));
+  send(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  send(mouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID));
+  send(finger(SDL_FINGERUP, 777, 0.5f, 0.5f));
+  bridge.cancelAll(input);
+  struct Want {
+    TouchPhase phase;
+    int id;
+    std::optional<Vec2> at;
+  };
+  const std::vector<Want> want = {{TouchPhase::Began, 0, Vec2(51, 299)},
+                                  {TouchPhase::Moved, 0, Vec2(71, 299)},
+                                  {TouchPhase::Ended, 0, Vec2(71, 279)},
+                                  {TouchPhase::Began, 1, Vec2(100, 300)},
+                                  {TouchPhase::Canceled, 1, std::nullopt}};
+  ASSERT_EQ(told.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(told[i].phase, want[i].phase);
+    EXPECT_EQ(told[i].id, want[i].id);
+    EXPECT_EQ(told[i].position, want[i].at);
+  }
 }
 
 }  // namespace

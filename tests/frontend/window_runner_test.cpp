@@ -2,19 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/rect_transform.h"
@@ -24,102 +13,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-
-extern char** environ;
-
-// The display's client libraries that SDL loads keep a few process-wide buffers (the message
-// bus connection, X resource caches) that are never freed; the leak checker of sanitizer
-// builds is told to expect them.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libXext.so\nleak:libXi.so\nleak:libXcursor.so\n"
-         "leak:libXrandr.so\nleak:libxkbcommon.so\nleak:libGLX\nleak:libGL\nleak:libEGL\nleak:libgallium\nleak:dri.so\n"
-         "leak:libglapi\nleak:libLLVM\nleak:libstdc++.so\n";
-}
+#include "tests/support/virtual_display.h"
 
 namespace frontend::test {
 namespace {
 
-// A virtual display for the whole suite: the one in $DISPLAY when it works, else an Xvfb
-// server started here (and stopped at the end) when Xvfb is installed.
-class VirtualDisplay {
- public:
-  static VirtualDisplay& get() {
-    static VirtualDisplay d;
-    return d;
-  }
-  const std::string& problem() const { return problem_; }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  VirtualDisplay() {
-    // SDL unloads the display libraries when its video stops; kept loaded, their few
-    // process-wide buffers stay attributable to them (see the suppressions above).
-    for (const char* lib : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2", "libXss.so.1",
-                            "libXfixes.so.3", "libxkbcommon.so.0", "libX11-xcb.so.1", "libGL.so.1", "libGLX.so.0",
-                            "libGLX_mesa.so.0", "libGLdispatch.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-      dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-    if (std::getenv("DISPLAY") && displayAvailable()) return;
-    std::string server;
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-      if (std::filesystem::exists(std::string(dir) + "/Xvfb")) server = std::string(dir) + "/Xvfb";
-    if (server.empty()) {
-      problem_ = "no display and Xvfb is not installed (scripts/deps.sh installs it)";
-      return;
-    }
-    // Xvfb picks a free display number itself and writes it to the pipe, so test processes
-    // running side by side each get their own server.
-    int fds[2];
-    if (pipe(fds) != 0) {
-      problem_ = "no pipe for Xvfb";
-      return;
-    }
-    std::vector<std::string> args = {server, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1280x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawn(&pid_, server.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      pid_ = -1;
-      problem_ = "Xvfb could not be started";
-      return;
-    }
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
-      char buf[16];
-      const ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      number.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-    if (!number.empty()) {
-      setenv("DISPLAY", (":" + number).c_str(), 1);
-      if (displayAvailable()) return;
-    }
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-    problem_ = "Xvfb did not start a usable display";
-  }
-
-  pid_t pid_ = -1;
-  std::string problem_;
-};
+using arcade_test::VirtualDisplay;
 
 struct Window : ::testing::Test {
   engine::Application app;
@@ -200,6 +99,39 @@ TEST_F(Window, FocusMinimisingAndClosingReachTheApplication) {
   EXPECT_EQ(runner.run(100), 0);
   EXPECT_TRUE(runner.closed());
   EXPECT_EQ(app.time().frameCount(), before);
+}
+
+// What a recorder hears, in order, and a fixed frame time for a run that must replay the same.
+TEST_F(Window, InputIsToldInOrderAndAFixedStepIsTheFrameTime) {
+  WindowOptions options;
+  std::vector<WindowInput::Kind> heard;
+  std::vector<engine::TouchPhase> phases;
+  int backs = 0;
+  options.onInput = [&](const WindowInput& in) {
+    heard.push_back(in.kind);
+    if (in.kind == WindowInput::Kind::Touch) phases.push_back(in.touch.phase);
+  };
+  options.onBack = [&] { ++backs; };
+  options.fixedStep = 0.25;
+  WindowRunner runner(app, options);
+  runner.run(1);
+  heard.clear();
+  const double before = app.time().unscaledTime();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(runner.window(), &w, &h);
+  push(runner.window(), SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+  pushWindow(runner.window(), SDL_WINDOWEVENT_FOCUS_LOST);  // takes the finger away
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = SDL_GetWindowID(runner.window());
+  key.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  runner.run(2);
+  using Kind = WindowInput::Kind;
+  EXPECT_EQ(heard, (std::vector<Kind>{Kind::Touch, Kind::Touch, Kind::FocusLost, Kind::Back}));
+  EXPECT_EQ(phases, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Canceled}));
+  EXPECT_EQ(backs, 1);
+  EXPECT_DOUBLE_EQ(app.time().unscaledTime() - before, 0.5);
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+#include "apps/input_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/screen.h"
+
+namespace arcade {
+
+namespace {
+
+using nlohmann::json;
+using Phase = ScriptEvent::Phase;
+using WindowChange = ScriptEvent::WindowChange;
+
+constexpr int64_t kMaxFrame = 1'000'000'000;
+constexpr int kMaxSide = 16384;
+constexpr int kMaxFinger = 1000;
+
+const std::map<std::string, Phase> kPhases = {{"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}, {"cancel", Phase::Cancel}};
+const std::map<std::string, WindowChange> kWindowChanges = {{"focus-lost", WindowChange::FocusLost},
+                                                             {"focus-gained", WindowChange::FocusGained},
+                                                             {"minimised", WindowChange::Minimised},
+                                                             {"restored", WindowChange::Restored}};
+const std::set<std::string> kKeys = {"back"};
+
+template <class Map, class Value>
+std::string nameOf(const Map& names, Value v) {
+  for (const auto& [name, value] : names)
+    if (value == v) return name;
+  return "?";
+}
+
+class Reader {
+ public:
+  explicit Reader(std::filesystem::path file) : file_(std::move(file)) {}
+
+  [[noreturn]] void fail(const std::string& where, const std::string& why) const {
+    throw InputScriptError(file_.string() + ": " + (where.empty() ? "" : where + ": ") + why);
+  }
+
+  int64_t integer(const json& j, const std::string& where, int64_t lo, int64_t hi) const {
+    if (!j.is_number_integer() && !(j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>())))
+      fail(where, "is not a whole number");
+    const double v = j.get<double>();
+    if (v < static_cast<double>(lo) || v > static_cast<double>(hi))
+      fail(where, "is " + j.dump() + ", outside " + std::to_string(lo) + " to " + std::to_string(hi));
+    return static_cast<int64_t>(v);
+  }
+
+  float number(const json& j, const std::string& where) const {
+    if (!j.is_number() || !std::isfinite(j.get<double>()) || std::abs(j.get<double>()) > 1e7) fail(where, "is not a finite number of pixels");
+    return j.get<float>();
+  }
+
+  std::pair<int, int> size(const json& j, const std::string& where) const {
+    if (!j.is_array() || j.size() != 2) fail(where, "is not [width, height]");
+    return {static_cast<int>(integer(j[0], where + "[0]", 1, kMaxSide)), static_cast<int>(integer(j[1], where + "[1]", 1, kMaxSide))};
+  }
+
+  template <class Map>
+  auto choice(const json& j, const std::string& where, const Map& names) const {
+    if (j.is_string())
+      if (auto it = names.find(j.get<std::string>()); it != names.end()) return it->second;
+    std::string known;
+    for (const auto& [name, value] : names) known += (known.empty() ? "" : ", ") + name;
+    fail(where, "is " + j.dump() + ", not one of " + known);
+  }
+
+  ScriptEvent event(const json& e, const std::string& where, int64_t previousFrame) {
+    if (!e.is_object()) fail(where, "is not an object");
+    for (const auto& [key, value] : e.items())
+      if (!std::set<std::string>{"frame", "finger", "phase", "x", "y", "key", "window", "screen"}.count(key))
+        fail(where, "has an unknown field \"" + key + "\"");
+    if (!e.contains("frame")) fail(where, "has no \"frame\"");
+    ScriptEvent ev;
+    ev.frame = integer(e["frame"], where + ".frame", 0, kMaxFrame);
+    if (ev.frame < previousFrame)
+      fail(where + ".frame", "is " + std::to_string(ev.frame) + ", before the frame of the entry before it (" + std::to_string(previousFrame) + ")");
+    const int kinds = static_cast<int>(e.contains("finger")) + static_cast<int>(e.contains("key")) + static_cast<int>(e.contains("window")) +
+                      static_cast<int>(e.contains("screen"));
+    if (kinds != 1) fail(where, "needs exactly one of \"finger\", \"key\", \"window\" or \"screen\"");
+    const bool touch = e.contains("finger");
+    if (!touch)
+      for (const char* field : {"phase", "x", "y"})
+        if (e.contains(field)) fail(where, std::string("has \"") + field + "\" but no \"finger\"");
+
+    if (e.contains("key")) {
+      ev.kind = ScriptEvent::Kind::Key;
+      if (!e["key"].is_string() || !kKeys.count(e["key"].get<std::string>())) fail(where + ".key", "is " + e["key"].dump() + ", not \"back\"");
+      ev.key = e["key"].get<std::string>();
+      return ev;
+    }
+    if (e.contains("window")) {
+      ev.kind = ScriptEvent::Kind::Window;
+      ev.window = choice(e["window"], where + ".window", kWindowChanges);
+      return ev;
+    }
+    if (e.contains("screen")) {
+      ev.kind = ScriptEvent::Kind::Screen;
+      std::tie(ev.width, ev.height) = size(e["screen"], where + ".screen");
+      return ev;
+    }
+
+    ev.kind = ScriptEvent::Kind::Touch;
+    ev.finger = static_cast<int>(integer(e["finger"], where + ".finger", 0, kMaxFinger));
+    if (!e.contains("phase")) fail(where, "has no \"phase\"");
+    ev.phase = choice(e["phase"], where + ".phase", kPhases);
+    const bool hasX = e.contains("x"), hasY = e.contains("y");
+    if (hasX != hasY) fail(where, "has only one of \"x\" and \"y\"");
+    if (hasX) {
+      if (ev.phase == Phase::Cancel) fail(where, "a cancelled touch has no position");
+      ev.position = engine::Vec2(number(e["x"], where + ".x"), number(e["y"], where + ".y"));
+    } else if (ev.phase == Phase::Down || ev.phase == Phase::Move) {
+      fail(where, "a finger " + std::string(ev.phase == Phase::Down ? "going down" : "moving") + " needs \"x\" and \"y\"");
+    }
+    const bool down = fingersDown_.count(ev.finger) > 0;
+    if (ev.phase == Phase::Down && down) fail(where, "finger " + std::to_string(ev.finger) + " goes down but is down already");
+    if (ev.phase != Phase::Down && !down) {
+      const char* verb = ev.phase == Phase::Move ? "moves" : ev.phase == Phase::Up ? "goes up" : "is cancelled";
+      fail(where, "finger " + std::to_string(ev.finger) + " " + verb + " but is not down");
+    }
+    if (ev.phase == Phase::Down)
+      fingersDown_.insert(ev.finger);
+    else if (ev.phase != Phase::Move)
+      fingersDown_.erase(ev.finger);
+    return ev;
+  }
+
+  InputScript script() {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) fail("", "cannot be opened");
+    json j;
+    try {
+      j = json::parse(in);
+    } catch (const json::parse_error& e) {
+      fail("", std::string("is not JSON: ") + e.what());
+    }
+    if (!j.is_object()) fail("", "is not a JSON object with \"events\"");
+    for (const auto& [key, value] : j.items())
+      if (key != "screen" && key != "frames" && key != "events") fail("", "has an unknown field \"" + key + "\"");
+    InputScript s;
+    s.width = engine::Screen::kDefaultWidth;
+    s.height = engine::Screen::kDefaultHeight;
+    if (j.contains("screen")) std::tie(s.width, s.height) = size(j["screen"], "screen");
+    if (j.contains("frames")) s.frames = integer(j["frames"], "frames", 0, kMaxFrame);
+    if (!j.contains("events") || !j["events"].is_array()) fail("events", "is missing or not a list");
+    int64_t previous = 0;
+    for (size_t i = 0; i < j["events"].size(); ++i) {
+      s.events.push_back(event(j["events"][i], "events[" + std::to_string(i) + "]", previous));
+      previous = s.events.back().frame;
+    }
+    return s;
+  }
+
+ private:
+  std::filesystem::path file_;
+  std::set<int> fingersDown_;
+};
+
+}  // namespace
+
+InputScript readInputScript(const std::filesystem::path& file) { return Reader(file).script(); }
+
+void writeInputScript(const std::filesystem::path& file, const InputScript& script) {
+  json events = json::array();
+  for (const ScriptEvent& e : script.events) {
+    json o = {{"frame", e.frame}};
+    switch (e.kind) {
+      case ScriptEvent::Kind::Touch:
+        o["finger"] = e.finger;
+        o["phase"] = nameOf(kPhases, e.phase);
+        if (e.position) {
+          o["x"] = e.position->x;
+          o["y"] = e.position->y;
+        }
+        break;
+      case ScriptEvent::Kind::Key: o["key"] = e.key; break;
+      case ScriptEvent::Kind::Window: o["window"] = nameOf(kWindowChanges, e.window); break;
+      case ScriptEvent::Kind::Screen: o["screen"] = {e.width, e.height}; break;
+    }
+    events.push_back(std::move(o));
+  }
+  // One event a line: a person can read and edit a recording.
+  std::ostringstream text;
+  text << "{\"screen\": " << json{script.width, script.height}.dump();
+  if (script.frames) text << ", \"frames\": " << *script.frames;
+  text << ", \"events\": [";
+  for (size_t i = 0; i < events.size(); ++i) text << (i ? ",\n  " : "\n  ") << events[i].dump();
+  text << "\n]}\n";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text.str();
+  out.flush();
+  if (!out) throw std::runtime_error("cannot write the input script " + file.string());
+}
+
+}  // namespace arcade
