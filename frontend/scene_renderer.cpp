@@ -18,7 +18,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_geometry.h"
 #include "engine/ui/text.h"
+#include "frontend/clip_polygon.h"
+#include "frontend/mesh_layers.h"
 #include "frontend/primitive_mesh.h"
+#include "frontend/sky_painter.h"
 
 #ifndef ARCADE_FRONTEND_ASSETS
 #define ARCADE_FRONTEND_ASSETS "assets"
@@ -103,6 +106,7 @@ void SceneRenderer::draw(const engine::Application& app) {
   SDL_RenderClear(renderer_);
 
   if (camera) {
+    paintSky(renderer_, *camera, outW_, outH_, scale_.y);
     drawMeshes(app, *camera);
     drawParticles(app, *camera);
     drawSprites(app, *camera);
@@ -186,15 +190,9 @@ void SceneRenderer::drawMeshes(const engine::Application& app, const engine::Cam
       const Color base = mesh->material.color;
       const SDL_Color c = sdlColor({base.r * light, base.g * light, base.b * light, base.a});
 
-      // Clip against the near plane in clip space (z >= -w), then project.
-      std::vector<Vec4> poly = {viewProj * Vec4(w[0], 1.f), viewProj * Vec4(w[1], 1.f), viewProj * Vec4(w[2], 1.f)};
-      std::vector<Vec4> clipped;
-      for (size_t i = 0; i < poly.size(); ++i) {
-        const Vec4 a = poly[i], b = poly[(i + 1) % poly.size()];
-        const float da = a.z + a.w, db = b.z + b.w;
-        if (da >= 0.f) clipped.push_back(a);
-        if ((da >= 0.f) != (db >= 0.f)) clipped.push_back(a + (b - a) * (da / (da - db)));
-      }
+      std::vector<Vec4> clipped = {viewProj * Vec4(w[0], 1.f), viewProj * Vec4(w[1], 1.f), viewProj * Vec4(w[2], 1.f)};
+      std::vector<Vec4> scratch;
+      clipToView(clipped, scratch);
       if (clipped.size() < 3) continue;
       const float depth = -(view * Vec4(centre, 1.f)).z;
       std::vector<SDL_Vertex> out;
@@ -207,11 +205,7 @@ void SceneRenderer::drawMeshes(const engine::Application& app, const engine::Cam
       for (size_t i = 1; i + 1 < out.size(); ++i) tris.push_back({depth, mesh->sortingOrder, {out[0], out[i], out[i + 1]}});
     }
   }
-  // Painter's order: far to near; the sorting order only breaks ties.
-  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.order < b.order;
-  });
+  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return paintedBefore(a.depth, a.order, b.depth, b.order); });
   vertices_.clear();
   bool opaque = true;
   for (const Tri& t : tris) {
