@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/rigid_body3d.h"
+#include "engine/render/particle_effect.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/extra_weapon.h"
@@ -238,6 +239,22 @@ TEST_F(EnemyTest, SpawnerMakesOneMoreCopyAfterTheStop) {
   EXPECT_NEAR(times[0], 2.0 + kDt, kDt + 1e-6);
   EXPECT_NEAR(times[1], 7.0 + kDt, kDt + 1e-6);
   EXPECT_NEAR(times[2], 12.0 + kDt, kDt + 1e-6);
+}
+
+TEST_F(EnemyTest, EveryHitThatLeavesItStandingThrowsSparksAndTheKillingOneDoesNot) {
+  auto& e = makeEnemy(30.f);
+  auto& sparks = makeObject("Sparks", &e.object()).addComponent<engine::ParticleEffect>();
+  sparks.stop();
+  e.hiteffect = Ref<engine::ParticleEffect>(&sparks);
+  const int before = sparks.playCount();
+  e.Hurtenemy(5.f);
+  EXPECT_TRUE(sparks.isPlaying());
+  EXPECT_EQ(sparks.playCount(), before + 1);
+  e.Hurtenemy(5.f);
+  EXPECT_EQ(sparks.playCount(), before + 2) << "each hit starts a new burst, even while the last one plays";
+  e.Hurtenemy(50.f);
+  EXPECT_EQ(sparks.playCount(), before + 2) << "a dead enemy explodes instead";
+  EXPECT_TRUE(e.isDead());
 }
 
 TEST_F(EnemyTest, SpawnerScalesTheSpeedAndHealthOfEachCopy) {
