@@ -108,8 +108,8 @@ void SceneRenderer::draw(const engine::Application& app) {
   if (camera) {
     paintSky(renderer_, *camera, outW_, outH_, scale_.y);
     drawMeshes(app, *camera);
-    drawParticles(app, *camera);
     drawSprites(app, *camera);
+    drawParticles(app, *camera);  // effects over the sprites they burst from
   }
   drawCanvases(app);
   text_.endFrame();

@@ -2,7 +2,7 @@
 // SceneRenderer: paints one frame of an application onto an SDL_Renderer, whether it belongs
 // to a window or to a software renderer on an off-screen surface. It clears with the main
 // camera's background, draws the world through the main camera (lit primitives sorted back to
-// front, particle puffs, sprites by sorting order and depth), then every root canvas in the
+// front, sprites by sorting order and depth, particle puffs), then every root canvas in the
 // event system's drawing order with its images and texts.
 //
 // The renderer reads the application and changes nothing in it. The Screen's size is taken
