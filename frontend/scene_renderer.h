@@ -1,9 +1,11 @@
 #pragma once
 // SceneRenderer: paints one frame of an application onto an SDL_Renderer, whether it belongs
 // to a window or to a software renderer on an off-screen surface. It clears with the main
-// camera's background, draws the world through the main camera (lit primitives sorted back to
-// front, sprites by sorting order and depth, particle puffs), then every root canvas in the
-// event system's drawing order with its images and texts.
+// camera's background (a sky, see sky_painter.h, behind a perspective camera), draws the world
+// through the main camera (lit primitives in the order of mesh_layers.h, sprites by sorting
+// order and depth, particle puffs), then every root canvas in the event system's drawing order
+// with its images and texts. Sprites and images with a vector drawing show it (see
+// svg_sprite_cache.h), others their shape or picture.
 //
 // The renderer reads the application and changes nothing in it. The Screen's size is taken
 // as the output's: call fitScreen before the frame is stepped (or before drawing) when the
