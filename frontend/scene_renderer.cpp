@@ -23,7 +23,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_geometry.h"
 #include "engine/ui/text.h"
+#include "frontend/clip_polygon.h"
+#include "frontend/mesh_layers.h"
 #include "frontend/primitive_mesh.h"
+#include "frontend/sky_painter.h"
 
 #ifndef ARCADE_FRONTEND_ASSETS
 #define ARCADE_FRONTEND_ASSETS "assets"
@@ -62,12 +65,16 @@ uint32_t mix(uint32_t x) {
   x ^= x >> 16;
   return x;
 }
-// A key that orders far before near, then a lower sorting order first: the depth's bits made
-// to sort as unsigned integers (negated, so that far comes first), above the sorting order.
-uint64_t farFirst(float depth, int sortingOrder) {
+// The painter's order of frontend/mesh_layers.h as one unsigned key, lowest painted first: the
+// ground layer (a negative sorting order) before everything else, by its sorting order, then
+// far before near; everything else far before near, then by its sorting order. The depth's
+// bits are made to sort as unsigned integers (negated, so that far comes first).
+uint64_t paintKey(float depth, int sortingOrder) {
   uint32_t bits = std::bit_cast<uint32_t>(std::isnan(depth) ? 0.f : -depth);
   bits = bits & 0x80000000U ? ~bits : bits | 0x80000000U;
-  return static_cast<uint64_t>(bits) << 32 | (static_cast<uint32_t>(sortingOrder) ^ 0x80000000U);
+  if (isGroundLayer(sortingOrder))  // the order fills 31 bits, the depth the 31 below
+    return static_cast<uint64_t>(static_cast<uint32_t>(sortingOrder) ^ 0x80000000U) << 31 | bits >> 1;
+  return uint64_t{1} << 63 | static_cast<uint64_t>(bits) << 31 | static_cast<uint32_t>(sortingOrder);
 }
 
 float unitFloat(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000); }
@@ -122,9 +129,10 @@ const DrawList& SceneRenderer::prepare(const engine::Application& app) {
   list_.clear(camera ? sdlColor(camera->backgroundColor()) : SDL_Color{0, 0, 0, 255});
   if (camera) {
     collect(app);
+    paintSky(list_, *camera, outW_, outH_, scale_.y);
     drawMeshes(*camera);
-    drawParticles(*camera);
     drawSprites(*camera);
+    drawParticles(*camera);  // effects over the sprites they burst from
   }
   drawCanvases(app);
   text_.endFrame();
@@ -219,43 +227,40 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
       const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, -kLightDirection));
       const SDL_Color c = sdlColor({base.r * light, base.g * light, base.b * light, base.a});
 
-      // Clip against the near plane in clip space (z >= -w), then project. A triangle cut by
-      // one plane keeps at most four corners.
-      const Vec4 corner[3] = {toClip * Vec4(tri.a, 1.f), toClip * Vec4(tri.b, 1.f), toClip * Vec4(tri.c, 1.f)};
-      Vec4 clipped[4];
-      int count = 0;
-      for (int i = 0; i < 3; ++i) {
-        const Vec4 a = corner[i], b = corner[(i + 1) % 3];
-        const float da = a.z + a.w, db = b.z + b.w;
-        if (da >= 0.f) clipped[count++] = a;
-        if ((da >= 0.f) != (db >= 0.f)) clipped[count++] = a + (b - a) * (da / (da - db));
-      }
+      // Clipped in clip space to the near plane and the guard band, then projected.
+      ClipPolygon clipped;
+      clipped.corner[0] = toClip * Vec4(tri.a, 1.f);
+      clipped.corner[1] = toClip * Vec4(tri.b, 1.f);
+      clipped.corner[2] = toClip * Vec4(tri.c, 1.f);
+      clipped.count = 3;
+      clipToView(clipped);
+      const int count = clipped.count;
       if (count < 3) continue;
-      SDL_Vertex out[4];
+      SDL_Vertex out[kMaxClippedCorners];
       for (int i = 0; i < count; ++i) {
-        const Vec4& p = clipped[i];
+        const Vec4& p = clipped.corner[i];
         const float iw = p.w > 1e-6f ? 1.f / p.w : 1e6f;
         out[i] = {{(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height}, c, {0, 0}};
       }
       const float depth = -glm::dot(depthRow, Vec4((tri.a + tri.b + tri.c) / 3.f, 1.f));
       const SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-      const uint64_t key = farFirst(depth, mesh->sortingOrder);
+      const uint64_t key = paintKey(depth, mesh->sortingOrder);
       for (int i = 1; i + 1 < count; ++i) {
         depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size())});
         triangles_.push_back({{out[0], out[i], out[i + 1]}, blend});
       }
     }
   }
-  // Painter's order: far to near; the sorting order only breaks ties, then the order made.
+  // Painter's order (frontend/mesh_layers.h), then the order made.
   // A stable radix sort on the key, a byte at a time from the lowest; bytes that every key
   // shares (the sorting order, mostly) are skipped.
   sortScratch_.resize(depthOrder_.size());
   for (int shift = 0; shift < 64; shift += 8) {
     size_t counts[257] = {};
-    for (const DepthKey& k : depthOrder_) ++counts[((k.farFirst >> shift) & 0xff) + 1];
+    for (const DepthKey& k : depthOrder_) ++counts[((k.paint >> shift) & 0xff) + 1];
     if (std::find(std::begin(counts) + 1, std::end(counts), depthOrder_.size()) != std::end(counts)) continue;
     for (int b = 1; b < 257; ++b) counts[b] += counts[b - 1];
-    for (const DepthKey& k : depthOrder_) sortScratch_[counts[(k.farFirst >> shift) & 0xff]++] = k;
+    for (const DepthKey& k : depthOrder_) sortScratch_[counts[(k.paint >> shift) & 0xff]++] = k;
     depthOrder_.swap(sortScratch_);
   }
   // One run per stretch of the same blend mode, written straight into the list.

@@ -1,9 +1,11 @@
 #pragma once
 // SceneRenderer: paints one frame of an application onto an SDL_Renderer, whether it belongs
 // to a window or to a software renderer on an off-screen surface. It clears with the main
-// camera's background, draws the world through the main camera (lit primitives sorted back to
-// front, particle puffs, sprites by sorting order and depth), then every root canvas in the
-// event system's drawing order with its images and texts.
+// camera's background (a sky, see sky_painter.h, behind a perspective camera), draws the world
+// through the main camera (lit primitives in the order of mesh_layers.h, sprites by sorting
+// order and depth, particle puffs), then every root canvas in the event system's drawing order
+// with its images and texts. Sprites and images with a vector drawing show it (see
+// svg_sprite_cache.h), others their shape or picture.
 //
 // A frame is prepared first, into a DrawList of triangles and texture copies that keeps its
 // memory across frames (so a steady frame allocates nothing), then handed to SDL in one go;
@@ -113,7 +115,7 @@ class SceneRenderer {
     SDL_BlendMode blend;
   };
   struct DepthKey {
-    uint64_t farFirst;  // the depth, far to near, then the sorting order
+    uint64_t paint;  // paintKey: lowest painted first
     uint32_t index;     // into triangles_, also the tie-breaker that keeps the order stable
   };
   std::vector<MeshTriangle2D> triangles_;

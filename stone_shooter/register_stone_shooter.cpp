@@ -4,6 +4,7 @@
 #include "engine/assets/ref_codec.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/template_ref.h"
+#include "engine/render/particle_effect.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigid_body2d.h"
@@ -15,6 +16,7 @@
 #include "framework/ui/ui_schemas.h"
 #include "stone_shooter/game/bound.h"
 #include "stone_shooter/game/bounds_generator_manager.h"
+#include "stone_shooter/game/break_pieces.h"
 #include "stone_shooter/game/bullet.h"
 #include "stone_shooter/game/camera_main.h"
 #include "stone_shooter/game/coin.h"
@@ -70,6 +72,7 @@ void registerStoneShooter(engine::Registry& registry) {
       .needs<engine::RigidBody2D>();
 
   // --- stones, coins, score
+  registry.add<BreakPieces>("Quarrix::BreakPieces").field("_effects", &BreakPieces::_effects).field("_pieceSize", &BreakPieces::_pieceSize);
   registry.add<Stone>("Quarrix::Stone")
       .field("_startFlyingVelocity", &Stone::_startFlyingVelocity)
       .field("_hp", &Stone::_hp)

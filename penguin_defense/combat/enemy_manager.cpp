@@ -12,6 +12,7 @@
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/pengwin_health.h"
 #include "penguin_defense/combat/extra_weapon.h"
+#include "engine/render/particle_effect.h"
 #include "penguin_defense/combat/scene_links.h"
 #include "penguin_defense/combat/ship_homing.h"
 #include "utilities/effects/camera_shake.h"
@@ -68,6 +69,11 @@ void EnemyManager::Hurtenemy(float damage) {
       campaign::keys::kill.write(store, campaign::keys::kill.read(store) + 1.f);
     }
     Death();
+  }
+  if (dead_) return;
+  if (engine::ParticleEffect* sparks = hiteffect.get()) {
+    sparks->stop();  // a new burst for this hit
+    sparks->play();
   }
   if (curentHealth <= kSmokeHealth)
     if (engine::SceneObject* smoke = smokeeffect.get()) smoke->setActive(true);

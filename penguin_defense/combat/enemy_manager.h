@@ -14,6 +14,7 @@
 
 namespace engine {
 class Animator;
+class ParticleEffect;
 class RigidBody3D;
 class Text;
 }  // namespace engine
@@ -28,6 +29,7 @@ class EnemyManager : public engine::Component {
   float health = 0.f;  // starting and highest health
   engine::Ref<engine::Text> healthtext;
   engine::Ref<engine::SceneObject> smokeeffect;
+  engine::Ref<engine::ParticleEffect> hiteffect;  // restarted on every hit that does not kill
   engine::TemplateRef exploisioneffect;
   engine::Ref<CoinsManager> coinss;
   engine::Ref<engine::Animator> pengwinAnim;

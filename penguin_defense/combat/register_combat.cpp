@@ -5,6 +5,7 @@
 #include "engine/assets/ref_codec.h"
 #include "engine/assets/registry.h"
 #include "engine/physics3d/rigid_body3d.h"
+#include "engine/render/particle_effect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -88,6 +89,7 @@ void registerCombat(engine::Registry& registry) {
       .field("health", &EnemyManager::health)
       .field("healthtext", &EnemyManager::healthtext)
       .field("smokeeffect", &EnemyManager::smokeeffect)
+      .field("hiteffect", &EnemyManager::hiteffect)
       .field("exploisioneffect", &EnemyManager::exploisioneffect)
       .field("coinss", &EnemyManager::coinss)
       .field("pengwinAnim", &EnemyManager::pengwinAnim)

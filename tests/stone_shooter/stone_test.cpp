@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "stone_shooter/game/break_pieces.h"
 #include "tests/stone_shooter/support/play_scene.h"
 
 namespace {
@@ -203,6 +205,37 @@ TEST_F(Stones, CracksGrowWithTheShareOfHpLostAndANewHpMendsThem) {
   }
   s.UpdateHP(4);
   EXPECT_EQ(cracks.sprite(), "") << "new HP is the stone's whole HP again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Stones, ABrokenStoneThrowsPiecesOfItsOwnColourFromTheEffectUsedLongestAgo) {
+  engine::SceneObject& holder = app.createObject("BreakPieces");
+  auto& pieces = holder.addComponent<BreakPieces>();
+  std::vector<engine::ParticleEffect*> effects;
+  for (const char* name : {"A", "B"}) {
+    auto& fx = app.createObject(name, &holder).addComponent<engine::ParticleEffect>();
+    fx.stop();
+    effects.push_back(&fx);
+    pieces._effects.emplace_back(&fx);
+  }
+  const int firstBefore = effects[0]->playCount();
+  const engine::Vec2 at[] = {{-2.f, 1.f}, {2.f, 1.f}, {0.f, -1.f}};
+  for (int i = 0; i < 3; ++i) {
+    Stone& s = makeStone(app, at[i], 1);
+    auto& sprite = s.object().addComponent<engine::SpriteRenderer>();
+    sprite.setSprite("stone");  // no library here: a white unit box
+    sprite.color = {1.f, 0.5f, 0.25f, 1.f};
+    fire(at[i], 1);
+    frames(2);
+    engine::ParticleEffect& used = *effects[static_cast<size_t>(i) % 2];
+    EXPECT_TRUE(used.isPlaying()) << "break " << i;
+    EXPECT_EQ(engine::Vec2(used.transform().position()), at[i]) << "break " << i;
+    EXPECT_EQ(used.startColor, sprite.color) << "a unit box's white, tinted like the stone";
+  }
+  EXPECT_EQ(effects[0]->playCount(), firstBefore + 2) << "the first effect served the first and third breaks";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/rigid_body3d.h"
+#include "engine/render/particle_effect.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/extra_weapon.h"
@@ -250,6 +251,22 @@ TEST_F(EnemyTest, SpawnerMakesNoCopyOnceStopped) {
     for (SceneObject* o : app.findAllWithTag("spawned")) o->destroy();
     app.step(kDt);
   }
+}
+
+TEST_F(EnemyTest, EveryHitThatLeavesItStandingThrowsSparksAndTheKillingOneDoesNot) {
+  auto& e = makeEnemy(30.f);
+  auto& sparks = makeObject("Sparks", &e.object()).addComponent<engine::ParticleEffect>();
+  sparks.stop();
+  e.hiteffect = Ref<engine::ParticleEffect>(&sparks);
+  const int before = sparks.playCount();
+  e.Hurtenemy(5.f);
+  EXPECT_TRUE(sparks.isPlaying());
+  EXPECT_EQ(sparks.playCount(), before + 1);
+  e.Hurtenemy(5.f);
+  EXPECT_EQ(sparks.playCount(), before + 2) << "each hit starts a new burst, even while the last one plays";
+  e.Hurtenemy(50.f);
+  EXPECT_EQ(sparks.playCount(), before + 2) << "a dead enemy explodes instead";
+  EXPECT_TRUE(e.isDead());
 }
 
 TEST_F(EnemyTest, SpawnerScalesTheSpeedAndHealthOfEachCopy) {
