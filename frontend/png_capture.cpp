@@ -1,10 +1,12 @@
 #include "frontend/png_capture.h"
 
-#include <SDL_image.h>
-
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/input/screen.h"
+#include "frontend/png_encoder.h"
 
 namespace frontend {
 
@@ -37,8 +39,11 @@ SurfacePtr renderToSurface(engine::Application& app, int width, int height, cons
 
 void savePng(engine::Application& app, const std::filesystem::path& path, int width, int height, const RenderOptions& options) {
   SurfacePtr surface = renderToSurface(app, width, height, options);
-  if (IMG_SavePNG(surface.get(), path.string().c_str()) != 0)
-    throw std::runtime_error("cannot write the picture " + path.string() + ": " + IMG_GetError());
+  const std::vector<uint8_t> bytes = encodePng(*surface);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) throw std::runtime_error("cannot write the picture " + path.string() + ": " + std::strerror(errno));
 }
 
 }  // namespace frontend
