@@ -2,13 +2,15 @@
 """One table of every benchmark: its time, its ratio to the floor measured in the same run, the
 target, the allocations it counts, its other limits, and whether it passes.
 
-    bench_report.py [--targets FILE] [--readme FILE] RESULT.json...
+    bench_report.py [--targets FILE] [--readme FILE] [--smoke] RESULT.json...
 
 Each RESULT.json is the --benchmark_format=json output of one executable, named after it
 (bench_store.json). A file holding {"error": "..."} stands for an executable that failed.
 Every benchmark must have a target (a ratio, an allocation count or a limit): one without fails.
 With --readme, the table also replaces the lines between the file's two markers
 "<!-- benchmark table -->" and "<!-- end of benchmark table -->", as Markdown.
+With --smoke, targets are shown but not judged: only a benchmark that failed, or has no target,
+fails the run (a check that every benchmark still runs, for machines whose timings mean nothing).
 Exit status: 0 when nothing fails, 1 when a ratio, an allocation count or a limit misses its
 target, a benchmark has none or an executable failed, 2 for bad input.
 """
@@ -75,7 +77,7 @@ def fmt_number(x, digits=3):
     return f"{x:.{digits}g}"
 
 
-def rows_of(exe, result, specs):
+def rows_of(exe, result, specs, smoke=False):
     if "error" in result:
         return [{"name": f"{exe}: {result['error']}", "time": "-", "ratio": "-", "target": "-",
                  "allocs": "-", "limits": "-", "result": "FAIL"}]
@@ -120,6 +122,8 @@ def rows_of(exe, result, specs):
             limit_texts.append(f"{counter} {fmt_number(value)} (<= {fmt_number(most)})")
         if not verdicts:
             result_text = "FAIL: no target"
+        elif smoke:
+            result_text = "ran"
         else:
             result_text = "pass" if all(verdicts) else "FAIL"
 
@@ -182,6 +186,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--targets", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "targets.json"))
     parser.add_argument("--readme", help="a Markdown file whose benchmark table block is replaced")
+    parser.add_argument("--smoke", action="store_true", help="show targets without judging them")
     parser.add_argument("results", nargs="+")
     args = parser.parse_args()
     try:
@@ -200,7 +205,7 @@ def main():
         except (OSError, ValueError) as e:
             result = {"error": f"no readable results in {path} ({e})"}
         context = context or result.get("context")
-        rows.extend(rows_of(exe, result, targets.get(exe, {})))
+        rows.extend(rows_of(exe, result, targets.get(exe, {}), args.smoke))
 
     widths = {k: max(len(HEADERS[k]), *(len(r[k]) for r in rows)) if rows else len(HEADERS[k]) for k in HEADERS}
     right = {"time", "ratio"}
@@ -216,7 +221,8 @@ def main():
         print(line(r))
     failed = [r for r in rows if r["result"].startswith("FAIL")]
     passed = sum(r["result"] == "pass" for r in rows)
-    print(f"\n{passed} pass, {len(failed)} fail")
+    ran = sum(r["result"] == "ran" for r in rows)
+    print(f"\n{passed} pass, {len(failed)} fail" + (f", {ran} ran (smoke run: targets not judged)" if args.smoke else ""))
     if args.readme and not write_readme(args.readme, markdown(rows, context)):
         return 2
     return 1 if failed else 0
