@@ -1,10 +1,12 @@
 #include "frontend/png_capture.h"
 
-#include <SDL_image.h>
-
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/input/screen.h"
+#include "frontend/png_encoder.h"
 
 namespace frontend {
 
@@ -37,13 +39,11 @@ SurfacePtr renderToSurface(engine::Application& app, int width, int height, cons
 
 void savePng(engine::Application& app, const std::filesystem::path& path, int width, int height, const RenderOptions& options) {
   SurfacePtr surface = renderToSurface(app, width, height, options);
-  // Closing is checked too: a full disk may refuse only the buffered tail of the file.
-  SDL_RWops* out = SDL_RWFromFile(path.string().c_str(), "wb");
-  if (!out) throw std::runtime_error("cannot write the picture " + path.string() + ": " + SDL_GetError());
-  const bool written = IMG_SavePNG_RW(surface.get(), out, 0) == 0;
-  const std::string why = written ? "" : IMG_GetError();
-  if (SDL_RWclose(out) != 0 || !written)
-    throw std::runtime_error("cannot write the picture " + path.string() + ": " + (written ? SDL_GetError() : why));
+  const std::vector<uint8_t> bytes = encodePng(*surface);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) throw std::runtime_error("cannot write the picture " + path.string() + ": " + std::strerror(errno));
 }
 
 }  // namespace frontend

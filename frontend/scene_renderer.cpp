@@ -219,13 +219,22 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
     const engine::Quat unrotate = glm::conjugate(rot);
     const Vec3 eyeLocal = (unrotate * (eye - position)) * inverseScale;
     const Vec3 forwardLocal = (unrotate * forward) * inverseScale;
+    // The light in the same units: a face's world normal is rotation * (normal / scale), made
+    // unit, so its cosine to the light is dot(normal / scale, towardsLight) / |normal / scale|.
+    const Vec3 towardsLight = unrotate * -kLightDirection;
     const Color base = mesh->material.color;
+    auto channel = [](float v) { return std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f; };
+    const float red = channel(base.r), green = channel(base.g), blue = channel(base.b);
+    const Uint8 alpha = byte(base.a);
+    const SDL_BlendMode blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 
     for (const MeshTriangle& tri : primitiveMesh(mesh->shape)) {
       if (glm::dot(tri.normal, ortho ? forwardLocal : tri.a - eyeLocal) >= 0.f) continue;  // facing away
-      const Vec3 n = glm::normalize(rot * (tri.normal * inverseScale));
-      const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, -kLightDirection));
-      const SDL_Color c = sdlColor({base.r * light, base.g * light, base.b * light, base.a});
+      const Vec3 n = tri.normal * inverseScale;
+      const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, towardsLight) / glm::length(n));
+      // Rounded half up, as byte() does; the channels are already within 0..255.
+      const SDL_Color c{static_cast<Uint8>(red * light + 0.5f), static_cast<Uint8>(green * light + 0.5f),
+                        static_cast<Uint8>(blue * light + 0.5f), alpha};
 
       // Clipped in clip space to the near plane and the guard band, then projected.
       ClipPolygon clipped;
@@ -243,7 +252,6 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
         out[i] = {{(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height}, c, {0, 0}};
       }
       const float depth = -glm::dot(depthRow, Vec4((tri.a + tri.b + tri.c) / 3.f, 1.f));
-      const SDL_BlendMode blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
       const uint64_t key = paintKey(depth, mesh->sortingOrder);
       for (int i = 1; i + 1 < count; ++i) {
         depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size())});

@@ -49,6 +49,9 @@ class TextPainter {
   void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color, DrawList& out,
             bool drifting = false);
 
+  // The default font at a pixel size (opened once), or nullptr.
+  TTF_Font* defaultFont(int pixelSize) { return font({}, pixelSize); }
+
   // Forgets pieces and layouts unused for the last few frames.
   void endFrame();
 

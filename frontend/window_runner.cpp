@@ -124,6 +124,8 @@ void WindowRunner::pollEvents() {
     else if (e.type == SDL_KEYDOWN && !e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
       tell(WindowInput::Kind::Back);
       if (options_.onBack) options_.onBack();
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+      overlay_.toggle();
     } else
       try {
         bridge_.handle(e, input, win, px);
@@ -143,12 +145,18 @@ bool WindowRunner::frame() {
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
   dt = options_.fixedStep > 0 ? options_.fixedStep : std::clamp(dt, 0.0, options_.maxFrameTime);
+  overlay_.frameStarted();
   if (options_.beforeFrame) options_.beforeFrame();
   app_.step(dt);
   if (options_.afterFrame) options_.afterFrame();
+  const uint64_t stepped = SDL_GetPerformanceCounter();
 
   painter_->draw(app_);
+  overlay_.draw(renderer_.get(), painter_->text().defaultFont(std::max(12, static_cast<int>(px.y) / 64)));
+  const uint64_t drawn = SDL_GetPerformanceCounter();
   SDL_RenderPresent(renderer_.get());
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  overlay_.frameEnded(static_cast<double>(stepped - now) / frequency, static_cast<double>(drawn - stepped) / frequency);
   return true;
 }
 

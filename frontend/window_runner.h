@@ -7,6 +7,7 @@
 //   closing the window      → the loop ends (as does app.requestQuit())
 //   focus lost / gained     → app.notifyFocus(false / true); touches still down are cancelled
 //   minimised / restored    → app.notifyPause(true / false)
+//   F3                      → the frame overlay (frame_overlay.h) shows or hides
 //
 // One runner per process at a time; it starts SDL's video when built and stops it when gone.
 
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "engine/core/application.h"
+#include "frontend/frame_overlay.h"
 #include "frontend/input_bridge.h"
 #include "frontend/scene_renderer.h"
 
@@ -66,6 +68,7 @@ class WindowRunner {
   bool frame();
 
   SDL_Window* window() const { return window_.get(); }
+  const FrameOverlay& overlay() const { return overlay_; }
   bool closed() const { return closed_; }
 
  private:
@@ -81,6 +84,7 @@ class WindowRunner {
   RendererPtr renderer_;
   std::unique_ptr<SceneRenderer> painter_;
   InputBridge bridge_;
+  FrameOverlay overlay_;
   uint64_t lastCounter_ = 0;
   engine::Vec2 size_{0.f};  // the output's size as last handed to the application
   bool closed_ = false;

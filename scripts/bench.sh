@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release and prints one table of them all (bench/report/bench_report.py).
-#   scripts/bench.sh [--filter REGEX] [-- extra benchmark arguments]
+#   scripts/bench.sh [--filter REGEX] [--readme] [--smoke] [-- extra benchmark arguments]
+# --readme writes the table into README.md's benchmark section as well; --smoke runs everything
+# but judges no target (CI: every benchmark still builds, runs and reports), failing only when
+# one does not build, fails or names no target.
 # BENCH_BUILD names a build folder to use instead of the release preset's build/release;
 # BENCH_TIMEOUT bounds each executable's run in seconds (300), so one stuck benchmark cannot
 # hold back the table.
@@ -9,11 +12,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 filter=
 extra=()
+report=()
 while [ $# -gt 0 ]; do
   case $1 in
-    --filter) filter=$2; shift 2 ;;
+    --filter) [ $# -ge 2 ] || { echo "bench: --filter needs a regular expression" >&2; exit 2; }; filter=$2; shift 2 ;;
+    --readme) report+=(--readme README.md); shift ;;
+    --smoke) report+=(--smoke); shift ;;
     --) shift; extra=("$@"); break ;;
-    *) echo "bench: unknown argument '$1' (--filter REGEX, -- benchmark arguments)" >&2; exit 2 ;;
+    *) echo "bench: unknown argument '$1' (--filter REGEX, --readme, --smoke, -- benchmark arguments)" >&2; exit 2 ;;
   esac
 done
 
@@ -71,4 +77,4 @@ for target in "${targets[@]}"; do
   fi
   mv "$out.tmp" "$out"
 done
-python3 bench/report/bench_report.py "${files[@]}"
+python3 bench/report/bench_report.py "${report[@]}" "${files[@]}"

@@ -7,6 +7,9 @@
 // Each game is played by its autoplay player as in `arcade --autoplay`: the campaign's battle
 // ("Main") after 1,200 frames, the stone shooter once it is in play. The game steps between
 // drawn frames, untimed, so every frame drawn is a new one.
+//
+// A screenshot's PNG encoding of the battle's frame, against zlib deflating the very bytes the
+// file holds (its filtered rows) at the same level, in the same iteration.
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +18,12 @@
 
 #include "apps/arcade_bot.h"
 #include "apps/session.h"
+#include <zlib.h>
+
 #include "bench/support/alloc_counter.h"
 #include "engine/core/application.h"
+#include "frontend/png_capture.h"
+#include "frontend/png_encoder.h"
 #include "frontend/scene_renderer.h"
 
 using Clock = std::chrono::steady_clock;
@@ -101,8 +108,39 @@ void DrawnFrameVsPreparedList(benchmark::State& state, const char* scene, int wa
   state.counters["sdl_calls"] = static_cast<double>(calls) / n;
 }
 
+void PngEncodeVsDeflate(benchmark::State& state) {
+  Played game("Main", 1200);
+  const frontend::SurfacePtr picture = frontend::renderToSurface(game.session.app(), kWidth, kHeight);
+  const std::vector<uint8_t> rows = frontend::pngRows(*picture);
+  std::vector<uint8_t> packed(compressBound(rows.size()));
+  Clock::duration encodeTime{}, floorTime{};
+  uint64_t frames = 0;
+  size_t fileBytes = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    uLongf size = packed.size();
+    if (compress2(packed.data(), &size, rows.data(), rows.size(), frontend::kPngLevel) != Z_OK) state.SkipWithError("zlib failed");
+    benchmark::DoNotOptimize(packed.data());
+    const auto t1 = Clock::now();
+    const std::vector<uint8_t> file = frontend::encodePng(*picture);
+    benchmark::DoNotOptimize(file.data());
+    const auto t2 = Clock::now();
+    floorTime += t1 - t0;
+    encodeTime += t2 - t1;
+    fileBytes = file.size();
+    ++frames;
+    state.SetIterationTime(seconds(t2 - t1));
+  }
+  const double n = static_cast<double>(frames);
+  state.counters["encode_ms"] = 1e3 * seconds(encodeTime) / n;
+  state.counters["deflate_ms"] = 1e3 * seconds(floorTime) / n;
+  state.counters["ratio"] = seconds(encodeTime) / seconds(floorTime);
+  state.counters["file_kib"] = static_cast<double>(fileBytes) / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK(PngEncodeVsDeflate)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_CAPTURE(DrawnFrameVsPreparedList, BattleMain, "Main", 1200)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(DrawnFrameVsPreparedList, StoneShooter, "StoneShooter", 600)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

@@ -1,10 +1,9 @@
 // The campaign's battle frame, measured on the real scene "Main" with its defender line, its
 // shooters firing and a field of enemies homing on the defenders:
-//   - a frame with 200 enemies against bare Bullet stepping bodies of the same shapes and
-//     numbers (the floor), both timed in the same iteration;
-//   - the cost per enemy at 100, 300 and 1000 enemies, every size stepped in the same
-//     iteration beside an empty battle whose frame is subtracted, so what grows with the scene
-//     shows as a growing cost per enemy;
+//   - a frame with 200 and with 3,200 enemies against bare Bullet stepping bodies of the same
+//     shapes and numbers (the floor), both timed in the same iteration, with the heap
+//     allocations of the battle's frame counted; the ratio staying put from 200 to 3,200 shows
+//     the cost per enemy is flat;
 //   - the settings store's reads a battle frame makes (about forty), counted for allocations.
 //
 // The enemies are made unkillable and are put back on their start places every few seconds
@@ -117,10 +116,15 @@ class Battle {
     app_.step(kFrame);
     if (++frames_ % kResetEvery == 0) reset();
   }
-  // The frame alone, timed; the reset between frames is left out.
-  Clock::duration timedFrame() {
+  // The frame alone, timed, with its heap allocations added to `allocations`; the reset
+  // between frames is left out.
+  Clock::duration timedFrame(uint64_t& allocations) {
     const auto t0 = Clock::now();
-    app_.step(kFrame);
+    {
+      const bench::AllocationScope scope;
+      app_.step(kFrame);
+      allocations += scope.count();
+    }
     const auto t1 = Clock::now();
     if (++frames_ % kResetEvery == 0) reset();
     return t1 - t0;
@@ -290,24 +294,24 @@ int averageBullets(Battle& battle) {
   return static_cast<int>((total + kSamples / 2) / kSamples);
 }
 
-void BattleFrame200VsBareBullet(benchmark::State& state) {
-  constexpr int kEnemies = 200;
-  Battle battle(kEnemies);
+void BattleFrameVsBareBullet(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  Battle battle(enemies);
   const int bullets = averageBullets(battle);
-  BareBattle bare(kEnemies, bullets);
+  BareBattle bare(enemies, bullets);
   for (int i = 0; i < 2 * kResetEvery; ++i) {
     bare.step();
     bare.afterStep();
   }
 
   Clock::duration engineTime{}, bareTime{};
-  uint64_t measured = 0;
+  uint64_t measured = 0, allocations = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     bare.step();
     const auto t1 = Clock::now();
     bare.afterStep();
-    const Clock::duration frame = battle.timedFrame();
+    const Clock::duration frame = battle.timedFrame(allocations);
     bareTime += t1 - t0;
     engineTime += frame;
     ++measured;
@@ -317,47 +321,11 @@ void BattleFrame200VsBareBullet(benchmark::State& state) {
   state.counters["frame_us"] = 1e6 * seconds(engineTime) / n;
   state.counters["bare_step_us"] = 1e6 * seconds(bareTime) / n;
   state.counters["ratio"] = seconds(engineTime) / seconds(bareTime);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.counters["enemies"] = battle.liveEnemies();
   state.counters["bullets_in_floor"] = bullets;
 }
-BENCHMARK(BattleFrame200VsBareBullet)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BattleFramePerEnemy(benchmark::State& state) {
-  constexpr std::array<int, 3> kSizes{100, 300, 1000};
-  Battle empty(0);
-  std::vector<std::unique_ptr<Battle>> battles;
-  for (int n : kSizes) battles.push_back(std::make_unique<Battle>(n));
-
-  Clock::duration emptyTime{};
-  std::array<Clock::duration, kSizes.size()> times{};
-  uint64_t measured = 0;
-  for (auto _ : state) {
-    Clock::duration total = empty.timedFrame();
-    emptyTime += total;
-    for (size_t i = 0; i < battles.size(); ++i) {
-      const Clock::duration t = battles[i]->timedFrame();
-      times[i] += t;
-      total += t;
-    }
-    ++measured;
-    state.SetIterationTime(seconds(total));
-  }
-  const double n = static_cast<double>(measured);
-  const double emptyUs = 1e6 * seconds(emptyTime) / n;
-  state.counters["empty_frame_us"] = emptyUs;
-  double smallest = 0, largest = 0;
-  for (size_t i = 0; i < kSizes.size(); ++i) {
-    const double frameUs = 1e6 * seconds(times[i]) / n;
-    // What the enemies add to the battle's own frame, shared out among them.
-    const double perEnemy = (frameUs - emptyUs) / kSizes[i];
-    state.counters["frame_us_" + std::to_string(kSizes[i])] = frameUs;
-    state.counters["us_per_enemy_" + std::to_string(kSizes[i])] = perEnemy;
-    smallest = i == 0 ? perEnemy : std::min(smallest, perEnemy);
-    largest = i == 0 ? perEnemy : std::max(largest, perEnemy);
-  }
-  state.counters["largest_to_smallest"] = largest / smallest;
-}
-BENCHMARK(BattleFramePerEnemy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BattleFrameVsBareBullet)->Arg(200)->Arg(3200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The reads of one battle frame, as its components make them: the four towers, the penguin's
 // and the auxiliary shooters, the coin counter and the kill bar.

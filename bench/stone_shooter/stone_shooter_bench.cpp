@@ -1,6 +1,8 @@
 // A frame of stone shooter play against bare Box2D stepping the same bodies, both measured in
-// the same iteration: the cannon firing 30 volleys a second from two muzzles (about 60 bullets
-// in flight), 8 stones bouncing on a shelf between the side walls and taking the hits.
+// the same iteration: the cannon firing 30 volleys a second from two muzzles, 8 stones bouncing
+// on a shelf between the side walls and taking the hits. The bare world fires when the game
+// fires: after each game frame the bullets it fired are counted (untimed) and the bare world
+// fires as many before its steps, so both carry about the same bullets (both counts are shown).
 // Counters: the time ratio (game frame / bare steps of that frame's time) and the heap
 // allocations per frame once every pool is warm (no stone is spawned or broken: their HP
 // outlasts the run), beside those of the engine's own frame for the same screen with a finger
@@ -171,6 +173,18 @@ struct Game {
     for (Quarrix::Stone* s : app.findObjectsOfType<Quarrix::Stone>()) s->EnableMovement();
   }
   size_t bulletsOut() const { return Orlix::Pool::PoolsManager::Find(typeid(Quarrix::Bullet))->activeCount(); }
+  // Bullets in flight now that were not in the last call's.
+  int newlyFired() {
+    now_ = app.findObjectsOfType<Quarrix::Bullet>();
+    std::sort(now_.begin(), now_.end());
+    int fired = 0;
+    for (Quarrix::Bullet* b : now_) fired += std::binary_search(before_.begin(), before_.end(), b) ? 0 : 1;
+    before_.swap(now_);
+    return fired;
+  }
+
+ private:
+  std::vector<Quarrix::Bullet*> before_, now_;
 };
 
 // The same bodies in a bare world: shelf, walls, cannon, stones, and bullets fired at the
@@ -237,18 +251,18 @@ struct Bare : b2ContactListener {
     b->SetEnabled(false);
     free.push_back(b);
   }
-  // Two bullets leave the muzzles.
-  void volley() {
-    for (float x : {-0.17f, 0.17f}) {
-      if (free.empty()) return;
+  // Bullets leave the muzzles, one from each in turn.
+  void fire(int count) {
+    for (int i = 0; i < count && !free.empty(); ++i) {
       b2Body* b = free.back();
       free.pop_back();
       b->SetEnabled(true);
-      b->SetTransform(b2Vec2(x, -3.15f), 0.f);
+      b->SetTransform(b2Vec2(muzzle_++ % 2 ? 0.17f : -0.17f, -3.15f), 0.f);
       b->SetLinearVelocity(b2Vec2(0.f, kBulletSpeed));
       out.push_back(b);
     }
   }
+  unsigned muzzle_ = 0;
   void step() {
     world.Step(kStep, engine::Physics2D::kVelocityIterations, engine::Physics2D::kPositionIterations);
     for (b2Body* b : spent) takeBack(b);
@@ -286,40 +300,41 @@ void StoneShooterFrameVsBareBox2D(benchmark::State& state) {
   // Warm up for a minute of play: the bullet pool grows only when more bullets are out than
   // ever before, so it reaches its working size (and contacts and buffers theirs) first.
   for (int i = 0; i < 3600; ++i) game.app.step(kFrame);
-  double clock = 0.0, stepped = 0.0, volleyClock = 0.0;
+  game.newlyFired();
+  double clock = 0.0, stepped = 0.0;
   UiOnly floor;
   Clock::duration gameTime{}, bareTime{};
   uint64_t allocations = 0, floorAllocations = 0, frames = 0;
-  size_t bullets = 0;
+  size_t bullets = 0, bareBullets = 0;
   for (auto _ : state) {
-    // The bare world runs the fixed steps that the frame's time calls for, and fires at the
-    // cannon's rate.
-    clock += kFrame;
     const auto t0 = Clock::now();
-    while (volleyClock <= clock) {
-      bare.volley();
-      volleyClock += 1.0 / 30.0;
-    }
-    while (stepped + kStep <= clock + 1e-9) {
-      bare.step();
-      stepped += kStep;
-    }
-    const auto t1 = Clock::now();
     {
       bench::AllocationScope scope;
       game.app.step(kFrame);
       allocations += scope.count();
     }
+    const auto t1 = Clock::now();
+    const int fired = game.newlyFired();
+    // The bare world fires what the game fired, then runs the fixed steps that the frame's
+    // time calls for.
+    clock += kFrame;
     const auto t2 = Clock::now();
+    bare.fire(fired);
+    while (stepped + kStep <= clock + 1e-9) {
+      bare.step();
+      stepped += kStep;
+    }
+    const auto t3 = Clock::now();
     {
       bench::AllocationScope scope;
       floor.app.step(kFrame);
       floorAllocations += scope.count();
     }
-    bareTime += t1 - t0;
-    gameTime += t2 - t1;
+    gameTime += t1 - t0;
+    bareTime += t3 - t2;
     ++frames;
     bullets += game.bulletsOut();
+    bareBullets += bare.out.size();
   }
   const double bareSeconds = std::chrono::duration<double>(bareTime).count();
   state.counters["ratio"] = bareSeconds > 0 ? std::chrono::duration<double>(gameTime).count() / bareSeconds : 0.0;
@@ -330,6 +345,7 @@ void StoneShooterFrameVsBareBox2D(benchmark::State& state) {
   // What the game itself adds to the frame of an idle screen with a finger down.
   state.counters["game_allocs_per_frame"] = perFrame - floorPerFrame;
   state.counters["bullets_in_flight"] = frames ? static_cast<double>(bullets) / static_cast<double>(frames) : 0.0;
+  state.counters["bare_bullets_in_flight"] = frames ? static_cast<double>(bareBullets) / static_cast<double>(frames) : 0.0;
   state.counters["stones"] = static_cast<double>(game.app.findObjectsOfType<Quarrix::Stone>().size());
 }
 BENCHMARK(StoneShooterFrameVsBareBox2D)->MinTime(1.0);

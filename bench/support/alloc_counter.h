@@ -1,18 +1,18 @@
 #pragma once
-// Counts heap allocations of the whole process through a replaced global operator new.
-// Linked into every benchmark; read the counter around the code being measured.
+// Allocations counted around the code a benchmark measures (the process-wide counter of
+// engine/diagnostics, linked into every benchmark).
 
 #include <cstdint>
 
-namespace bench {
+#include "engine/diagnostics/allocation_counter.h"
 
-uint64_t allocationCount();
+namespace bench {
 
 // Allocations made between construction and count().
 class AllocationScope {
  public:
-  AllocationScope() : start_(allocationCount()) {}
-  uint64_t count() const { return allocationCount() - start_; }
+  AllocationScope() : start_(engine::allocationCount()) {}
+  uint64_t count() const { return engine::allocationCount() - start_; }
 
  private:
   uint64_t start_;

@@ -375,6 +375,11 @@ SceneObject* Application::findWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> Application::findAllWithTag(std::string_view tag) const { return tagged(tag); }
 
+void Application::findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  const std::vector<SceneObject*>& list = tagged(tag);
+  out.assign(list.begin(), list.end());
+}
+
 const std::vector<SceneObject*>& Application::tagged(std::string_view tag) const {
   if (auto it = tagged_.find(tag); it != tagged_.end()) return it->second;
   std::vector<SceneObject*> out;

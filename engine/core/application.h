@@ -84,6 +84,9 @@ class Application {
   SceneObject* find(std::string_view nameOrPath) const;
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  // The same into `out` (cleared first), allocating nothing once `out` has grown: for code
+  // that asks every frame.
+  void findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const;
   template <class T>

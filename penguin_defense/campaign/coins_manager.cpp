@@ -28,7 +28,8 @@ void CoinsManager::startback() { campaign::playSound(*this, "background"); }
 
 void CoinsManager::refresh(std::vector<engine::Ref<engine::SceneObject>>& list, const char* tag) {
   list.clear();
-  for (engine::SceneObject* o : app().findAllWithTag(tag)) list.emplace_back(o);
+  app().findAllWithTag(tag, tagged_);
+  for (engine::SceneObject* o : tagged_) list.emplace_back(o);
 }
 
 void CoinsManager::onUpdate() {

@@ -74,4 +74,5 @@ class CoinsManager : public engine::Component {
 
   bool lost_ = false;
   bool won_ = false;
+  std::vector<engine::SceneObject*> tagged_;  // kept for refresh's lookups, so frames allocate nothing
 };

@@ -26,7 +26,8 @@ engine::Quat lookRotation(const engine::Vec3& direction) {
 
 void shipmovee::onUpdate() {
   defenseurs.clear();
-  for (engine::SceneObject* o : app().findAllWithTag("defend")) defenseurs.emplace_back(o);
+  app().findAllWithTag("defend", tagged_);
+  for (engine::SceneObject* o : tagged_) defenseurs.emplace_back(o);
   FindCloset();
 }
 

@@ -12,6 +12,7 @@ class shipmovee : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> defenseur;            // the current target
   std::vector<engine::Ref<engine::SceneObject>> defenseurs;  // every "defend" object this frame
+  std::vector<engine::SceneObject*> tagged_;                  // kept for the lookup, so frames allocate nothing
 
   void onUpdate() override;
   // Picks the nearest defender (the first found on a tie) and steps towards it.

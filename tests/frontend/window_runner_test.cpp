@@ -83,6 +83,35 @@ TEST_F(Window, ClicksOnAButtonRunItsCallbackAndMissesDoNot) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Window, F3ShowsTheFrameCostAndHidesItAgain) {
+  // Every frame "allocates" three times, as a counter of the executable's would say.
+  static uint64_t counted = 0;
+  FrameOverlay::countAllocationsWith(+[] { return counted += 3; });
+  WindowRunner runner(app);
+  runner.run(1);
+  EXPECT_FALSE(runner.overlay().shown());
+  auto pressF3 = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(runner.window());
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_F3;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  pressF3();
+  runner.run(45);  // past the half second the figures are averaged over
+  FrameOverlay::countAllocationsWith(nullptr);
+  EXPECT_TRUE(runner.overlay().shown());
+  const std::string line = runner.overlay().line();
+  EXPECT_EQ(line.rfind("frame ", 0), 0u) << line;
+  EXPECT_NE(line.find(" fps"), std::string::npos) << line;
+  // frameStarted and frameEnded each read the counter once: three a frame between them.
+  EXPECT_NE(line.find("3.0 allocations/frame"), std::string::npos) << line;
+  pressF3();
+  runner.run(1);
+  EXPECT_FALSE(runner.overlay().shown());
+}
+
 TEST_F(Window, FocusMinimisingAndClosingReachTheApplication) {
   WindowRunner runner(app);
   runner.run(1);

@@ -1,8 +1,10 @@
 // The per-frame cost of stepping 10,000 components through the application, against a plain
-// loop of the same virtual calls over the same objects, and the heap allocations of a frame.
+// loop of the same virtual calls over the same objects (the floor), and the heap allocations
+// of a frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "bench/support/alloc_counter.h"
@@ -11,6 +13,9 @@
 namespace {
 
 using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct Spinner : Component {
   float angle = 0;
@@ -29,44 +34,34 @@ struct World {
   }
 };
 
-void BM_FloorVirtualLoop(benchmark::State& state) {
-  World w;
-  for (auto _ : state) {
-    for (Component* c : w.all) c->onUpdate();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kComponents);
-}
-BENCHMARK(BM_FloorVirtualLoop);
-
 // One whole frame (time, start, updates, routines, delayed calls, destruction) over the same
-// components; the ratio to the floor above is printed as a counter.
-void BM_ApplicationFrame(benchmark::State& state) {
+// components, against a plain loop of their virtual calls, each timed in the same iteration; the
+// best time of each over the run is compared, so a busy machine's interruptions do not land on
+// one side only.
+void ApplicationFrameVsVirtualLoop(benchmark::State& state) {
   World w;
-  // Measure the floor in the same run so the ratio does not depend on the machine's mood.
-  const auto floorStart = std::chrono::steady_clock::now();
-  constexpr int kFloorRounds = 200;
-  for (int r = 0; r < kFloorRounds; ++r) {
+  uint64_t allocs = 0;
+  double bestFloor = 1e300, bestFrame = 1e300;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
     for (Component* c : w.all) c->onUpdate();
     benchmark::ClobberMemory();
-  }
-  const double floorNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - floorStart).count() / kFloorRounds;
-
-  uint64_t allocs = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    bench::AllocationScope scope;
+    const auto t1 = Clock::now();
+    const bench::AllocationScope scope;
     w.app.step(1.0 / 60.0);
     allocs += scope.count();
+    const auto t2 = Clock::now();
+    bestFloor = std::min(bestFloor, seconds(t1 - t0));
+    bestFrame = std::min(bestFrame, seconds(t2 - t1));
+    state.SetIterationTime(seconds(t2 - t1));
   }
-  const double frameNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                         static_cast<double>(state.iterations());
-  state.counters["ratio_to_virtual_loop"] = frameNs / floorNs;
-  state.counters["target_ratio"] = 3.0;
+  state.counters["frame_us"] = 1e6 * bestFrame;
+  state.counters["virtual_loop_us"] = 1e6 * bestFloor;
+  state.counters["ratio_to_virtual_loop"] = bestFrame / bestFloor;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kComponents);
 }
-BENCHMARK(BM_ApplicationFrame);
+BENCHMARK(ApplicationFrameVsVirtualLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

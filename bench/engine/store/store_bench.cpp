@@ -1,6 +1,7 @@
 // The settings store against its floors, each measured in the same iteration as the store so
 // that both see the same machine state: a read against a plain hash-map lookup, and a frame's
-// writes committed at frame end against one bare prepared SQLite insert-or-replace commit.
+// writes committed at frame end against a bare commit of the same rows (one transaction of
+// prepared insert-or-replace statements).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -96,11 +97,11 @@ void StoreReadVsHashMap(benchmark::State& state) {
 }
 BENCHMARK(StoreReadVsHashMap)->UseManualTime();
 
-// The floor: one prepared insert-or-replace committed on its own (autocommit), in a database set
-// up like the store's (WAL, synchronous NORMAL, the same table).
-class BareInsert {
+// The floor: the same rows written by prepared insert-or-replace statements in one transaction,
+// in a database set up like the store's (WAL, synchronous NORMAL, the same table).
+class BareCommit {
  public:
-  explicit BareInsert(const fs::path& file) {
+  explicit BareCommit(const fs::path& file) {
     sqlite3_open(file.c_str(), &db_);
     sqlite3_exec(db_,
                  "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
@@ -109,34 +110,47 @@ class BareInsert {
                  nullptr, nullptr, nullptr);
     sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES (?1, 1, ?2)", -1,
                        SQLITE_PREPARE_PERSISTENT, &insert_, nullptr);
+    sqlite3_prepare_v3(db_, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr);
+    sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr);
   }
-  ~BareInsert() {
+  ~BareCommit() {
     sqlite3_finalize(insert_);
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
     sqlite3_close(db_);
   }
-  BareInsert(const BareInsert&) = delete;
-  BareInsert& operator=(const BareInsert&) = delete;
-  bool ok() const { return insert_ != nullptr; }
-  bool write(int value) {
-    sqlite3_bind_text(insert_, 1, "setting0", -1, SQLITE_STATIC);
-    sqlite3_bind_int(insert_, 2, value);
-    const bool done = sqlite3_step(insert_) == SQLITE_DONE;
-    sqlite3_reset(insert_);
-    return done;
+  BareCommit(const BareCommit&) = delete;
+  BareCommit& operator=(const BareCommit&) = delete;
+  bool ok() const { return insert_ && begin_ && commit_; }
+  bool write(const std::vector<std::string>& keys, int value) {
+    bool done = run(begin_);
+    for (const std::string& key : keys) {
+      sqlite3_bind_text(insert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      sqlite3_bind_int(insert_, 2, value);
+      done = run(insert_) && done;
+    }
+    return run(commit_) && done;
   }
 
  private:
+  static bool run(sqlite3_stmt* s) {
+    const bool done = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+    return done;
+  }
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
 };
 
-void FrameCommitVsBareInsert(benchmark::State& state) {
+void FrameCommitVsBareCommit(benchmark::State& state) {
   const int writes = static_cast<int>(state.range(0));
   TempFolder folder;
   engine::Log log;
   log.setConsole(false);
   auto store = engine::SettingsStore::open(folder.path() / "settings.db", log);
-  BareInsert bare(folder.path() / "bare.db");
+  BareCommit bare(folder.path() / "bare.db");
   if (store->path().empty() || !bare.ok()) {
     state.SkipWithError("cannot create the databases");
     return;
@@ -144,6 +158,7 @@ void FrameCommitVsBareInsert(benchmark::State& state) {
   const std::vector<std::string> keys = makeKeys(writes);
   for (const std::string& key : keys) store->setInt(key, -1);
   store->commit();
+  bare.write(keys, -1);
 
   Clock::duration storeTime{}, floorTime{};
   uint64_t allocations = 0, frames = 0;
@@ -151,7 +166,7 @@ void FrameCommitVsBareInsert(benchmark::State& state) {
   for (auto _ : state) {
     ++value;  // every frame changes every value, so every write reaches the file
     const auto t0 = Clock::now();
-    if (!bare.write(value)) state.SkipWithError("bare insert failed");
+    if (!bare.write(keys, value)) state.SkipWithError("bare commit failed");
     const auto t1 = Clock::now();
     bench::AllocationScope scope;
     for (const std::string& key : keys) store->setInt(key, value);
@@ -169,7 +184,7 @@ void FrameCommitVsBareInsert(benchmark::State& state) {
   state.counters["ratio"] = seconds(storeTime) / seconds(floorTime);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(FrameCommitVsBareInsert)->Arg(1)->Arg(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameCommitVsBareCommit)->Arg(1)->Arg(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -56,23 +56,6 @@ struct Bare {
   std::vector<float> start, end, elapsed, out;
 };
 
-void BM_TweenUpdate10k(benchmark::State& state) {
-  Scene scene(10000);
-  for (auto _ : state) {
-    scene.tweens.update(kDt, kDt);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(BM_TweenUpdate10k);
-
-void BM_BareLoop10k(benchmark::State& state) {
-  Bare bare(10000);
-  for (auto _ : state) bare.run(kDt);
-  state.SetItemsProcessed(state.iterations() * 10000);
-}
-BENCHMARK(BM_BareLoop10k);
-
 // Both in the same iterations, interleaved, so the ratio sees the same machine state.
 void BM_TweenUpdateRatioToBareLoop(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
