@@ -2,15 +2,15 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/campaign_links.h"
-#include "penguin_defense/campaign/campaign_text.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
-#include "penguin_defense/campaign/pengwin_health.h"
-#include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/defender_tower.h"
 #include "penguin_defense/combat/drag_movers.h"
+#include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/timed_spawner.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_links.h"
+#include "penguin_defense/shared/campaign_text.h"
+#include "penguin_defense/shared/pengwin_health.h"
 
 void CoinsManager::onStart() {
   campaign::playSound(*this, "start01");

@@ -5,9 +5,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/campaign_links.h"
-#include "penguin_defense/campaign/campaign_text.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_links.h"
+#include "penguin_defense/shared/campaign_text.h"
 
 void loadingLevel::onStart() {
   if (auto* p = panelLoding.get()) p->setActive(false);

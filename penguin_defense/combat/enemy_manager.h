@@ -17,7 +17,7 @@ class Animator;
 class RigidBody3D;
 class Text;
 }  // namespace engine
-class CoinsManager;
+class BattleCounters;
 class PengwinHealth;
 class CameraShake;
 class Extraweapon;
@@ -29,7 +29,7 @@ class EnemyManager : public engine::Component {
   engine::Ref<engine::Text> healthtext;
   engine::Ref<engine::SceneObject> smokeeffect;
   engine::TemplateRef exploisioneffect;
-  engine::Ref<CoinsManager> coinss;
+  engine::Ref<BattleCounters> coinss;
   engine::Ref<engine::Animator> pengwinAnim;
   engine::Ref<CameraShake> shake;
   engine::Ref<PengwinHealth> pengwinH;
