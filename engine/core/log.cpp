@@ -6,31 +6,46 @@
 namespace engine {
 
 namespace {
+
 spdlog::logger& consoleLogger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
     auto l = spdlog::stderr_color_st("arcade");
     l->set_pattern("[%l] %v");
-    l->set_level(spdlog::level::trace);  // the Log decides what reaches the console
+    l->set_level(spdlog::level::trace);  // Log filters; spdlog writes what it is given
     return l;
   }();
   return *logger;
 }
+
+spdlog::level::level_enum spdlogLevel(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error:
+    case LogLevel::Off: break;
+  }
+  return spdlog::level::err;
+}
+
 }  // namespace
+
+std::optional<LogLevel> logLevelNamed(std::string_view name) {
+  static constexpr std::pair<std::string_view, LogLevel> kNames[] = {{"debug", LogLevel::Debug},
+                                                                     {"info", LogLevel::Info},
+                                                                     {"warning", LogLevel::Warning},
+                                                                     {"error", LogLevel::Error},
+                                                                     {"off", LogLevel::Off}};
+  for (const auto& [n, level] : kNames)
+    if (n == name) return level;
+  return std::nullopt;
+}
 
 Log::Log() = default;
 
-void Log::debug(std::string_view line) { write(LogLevel::Debug, line); }
-void Log::info(std::string_view line) { write(LogLevel::Info, line); }
-void Log::error(std::string_view line) { write(LogLevel::Error, line); }
-
 void Log::write(LogLevel level, std::string_view line) {
-  if (console_ && level >= consoleLevel_) {
-    switch (level) {
-      case LogLevel::Debug: consoleLogger().debug("{}", line); break;
-      case LogLevel::Info: consoleLogger().info("{}", line); break;
-      case LogLevel::Error: consoleLogger().error("{}", line); break;
-    }
-  }
+  if (level == LogLevel::Off) return;  // not a level a line can have
+  if (level >= consoleLevel_) consoleLogger().log(spdlogLevel(level), "{}", line);
   // Index walk: a sink may add or remove sinks; additions are not called for this line.
   const size_t n = sinks_.size();
   for (size_t i = 0; i < n && i < sinks_.size(); ++i) sinks_[i].sink(level, line);
@@ -45,25 +60,19 @@ void Log::removeSink(int id) { std::erase_if(sinks_, [id](const Entry& e) { retu
 
 LogCapture::LogCapture(Log& log) : log_(log) {
   id_ = log_.addSink([this](LogLevel level, std::string_view line) {
-    (level == LogLevel::Debug ? debugs_ : level == LogLevel::Info ? infos_ : errors_).emplace_back(line);
+    lines_[static_cast<size_t>(level)].emplace_back(line);
   });
 }
 LogCapture::~LogCapture() { log_.removeSink(id_); }
 
-bool LogCapture::containsError(std::string_view part) const {
-  for (auto& e : errors_)
+bool LogCapture::contains(const std::vector<std::string>& lines, std::string_view part) {
+  for (auto& e : lines)
     if (e.find(part) != std::string::npos) return true;
   return false;
 }
-bool LogCapture::containsInfo(std::string_view part) const {
-  for (auto& e : infos_)
-    if (e.find(part) != std::string::npos) return true;
-  return false;
-}
+
 void LogCapture::clear() {
-  debugs_.clear();
-  infos_.clear();
-  errors_.clear();
+  for (auto& lines : lines_) lines.clear();
 }
 
 }  // namespace engine
