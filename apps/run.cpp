@@ -11,6 +11,7 @@
 #include "apps/launcher.h"
 #include "apps/session.h"
 #include "engine/assets/scene_file_error.h"
+#include "engine/audio/audio.h"
 #include "engine/store/settings_store.h"
 #include "frontend/png_capture.h"
 #include "frontend/window_runner.h"
@@ -59,6 +60,10 @@ nlohmann::json report(Session& s, int frames, const Autoplayer* bot, const Memor
                       {"seed", app.random().seed()},
                       {"stored", stored},
                       {"residentKiB", {{"start", memory.start}, {"afterFirstMinute", memory.afterFirstMinute}, {"end", memory.end}}}};
+  nlohmann::json sounds = nlohmann::json::object();
+  if (const auto* audio = app.find<engine::Audio>())
+    for (const auto& [clip, count] : audio->startsByClip()) sounds[clip] = count;
+  j["sounds"] = sounds;
   if (bot) j.update(bot->report());
   return j;
 }

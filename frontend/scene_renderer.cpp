@@ -18,7 +18,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_geometry.h"
 #include "engine/ui/text.h"
+#include "frontend/clip_polygon.h"
+#include "frontend/mesh_layers.h"
 #include "frontend/primitive_mesh.h"
+#include "frontend/sky_painter.h"
 
 #ifndef ARCADE_FRONTEND_ASSETS
 #define ARCADE_FRONTEND_ASSETS "assets"
@@ -58,6 +61,11 @@ uint32_t mix(uint32_t x) {
 }
 float unitFloat(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000); }
 
+const Polygon& boxOutline() {
+  static const Polygon box = shapeOutline(engine::SpriteShape::Box);
+  return box;
+}
+
 }  // namespace
 
 std::filesystem::path defaultAssetsDir() {
@@ -74,7 +82,11 @@ void fitScreen(engine::Application& app, int width, int height) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, engine::Log& log, RenderOptions options)
-    : renderer_(renderer), log_(log), options_(std::move(options)), text_(renderer, fontFor(options_), log) {}
+    : renderer_(renderer),
+      log_(log),
+      options_(std::move(options)),
+      text_(renderer, fontFor(options_), log),
+      svgs_(renderer, log, options_.assetsDir) {}
 
 Vec2 SceneRenderer::toOutput(Vec2 screen) const {
   return {screen.x * scale_.x, static_cast<float>(outH_) - screen.y * scale_.y};
@@ -94,6 +106,7 @@ void SceneRenderer::draw(const engine::Application& app) {
   SDL_RenderClear(renderer_);
 
   if (camera) {
+    paintSky(renderer_, *camera, outW_, outH_, scale_.y);
     drawMeshes(app, *camera);
     drawParticles(app, *camera);
     drawSprites(app, *camera);
@@ -177,15 +190,9 @@ void SceneRenderer::drawMeshes(const engine::Application& app, const engine::Cam
       const Color base = mesh->material.color;
       const SDL_Color c = sdlColor({base.r * light, base.g * light, base.b * light, base.a});
 
-      // Clip against the near plane in clip space (z >= -w), then project.
-      std::vector<Vec4> poly = {viewProj * Vec4(w[0], 1.f), viewProj * Vec4(w[1], 1.f), viewProj * Vec4(w[2], 1.f)};
-      std::vector<Vec4> clipped;
-      for (size_t i = 0; i < poly.size(); ++i) {
-        const Vec4 a = poly[i], b = poly[(i + 1) % poly.size()];
-        const float da = a.z + a.w, db = b.z + b.w;
-        if (da >= 0.f) clipped.push_back(a);
-        if ((da >= 0.f) != (db >= 0.f)) clipped.push_back(a + (b - a) * (da / (da - db)));
-      }
+      std::vector<Vec4> clipped = {viewProj * Vec4(w[0], 1.f), viewProj * Vec4(w[1], 1.f), viewProj * Vec4(w[2], 1.f)};
+      std::vector<Vec4> scratch;
+      clipToView(clipped, scratch);
       if (clipped.size() < 3) continue;
       const float depth = -(view * Vec4(centre, 1.f)).z;
       std::vector<SDL_Vertex> out;
@@ -198,11 +205,7 @@ void SceneRenderer::drawMeshes(const engine::Application& app, const engine::Cam
       for (size_t i = 1; i + 1 < out.size(); ++i) tris.push_back({depth, mesh->sortingOrder, {out[0], out[i], out[i + 1]}});
     }
   }
-  // Painter's order: far to near; the sorting order only breaks ties.
-  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.order < b.order;
-  });
+  std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return paintedBefore(a.depth, a.order, b.depth, b.order); });
   vertices_.clear();
   bool opaque = true;
   for (const Tri& t : tris) {
@@ -287,6 +290,10 @@ void SceneRenderer::drawSprites(const engine::Application& app, const engine::Ca
     if (!visible) continue;
     const Corners q{px[0], px[1], px[2], px[3]};
     const float w = glm::length(q.br - q.bl), h = glm::length(q.tl - q.bl);
+    if (SDL_Texture* drawing = svgs_.texture(asset, std::max(w, h))) {
+      fillPolygon(boxOutline(), q, s.color * s.material.color, drawing, s.flipX, s.flipY);
+      continue;
+    }
     const float shorter = std::min(asset.size.x, asset.size.y);
     const Polygon outline = shapeOutline(asset.shape, shorter > 0.f ? asset.cornerRadius / shorter : 0.f, h > 0.f ? w / h : 1.f);
     SDL_Texture* tex = spriteTexture(asset);
@@ -299,6 +306,15 @@ void SceneRenderer::drawCanvases(const engine::Application& app) {
   if (const auto* events = app.find<engine::EventSystem>()) canvases = events->canvasesInDrawOrder();
   for (const engine::Canvas* canvas : canvases)
     for (const engine::Graphic* g : canvas->graphicsInDrawOrder()) drawGraphic(*g);
+}
+
+void SceneRenderer::fillImage(const engine::Image& image, const Polygon& outline, const Corners& q, Color paint, SDL_Texture* tex) {
+  if (image.type != engine::ImageType::Filled) {
+    fillPolygon(outline, q, paint, tex);
+    return;
+  }
+  for (const Polygon& piece : filledPieces(outline, image.fillMethod, image.fillOrigin(), image.fillAmount(), image.fillClockwise))
+    fillPolygon(piece, q, paint, tex);
 }
 
 void SceneRenderer::drawGraphic(const engine::Graphic& g) {
@@ -321,18 +337,16 @@ void SceneRenderer::drawGraphic(const engine::Graphic& g) {
       q = {centre - u * (w / 2) - v * (h / 2), centre - u * (w / 2) + v * (h / 2), centre + u * (w / 2) + v * (h / 2),
            centre + u * (w / 2) - v * (h / 2)};
     }
+    if (SDL_Texture* drawing = asset ? svgs_.texture(*asset, std::max(w, h)) : nullptr) {
+      fillImage(*image, boxOutline(), q, color, drawing);
+      return;
+    }
     const engine::SpriteShape shape = asset ? asset->shape : engine::SpriteShape::Box;
     const float shorter = asset ? std::min(asset->size.x, asset->size.y) : 0.f;
     const Polygon outline = shapeOutline(shape, shorter > 0.f ? asset->cornerRadius / shorter : 0.f, h > 0.f ? w / h : 1.f);
     SDL_Texture* tex = asset ? spriteTexture(*asset) : nullptr;
     const Color paint = asset ? asset->color * color : color;
-    if (image->type != engine::ImageType::Filled) {
-      fillPolygon(outline, q, paint, tex);
-      return;
-    }
-    for (const Polygon& piece :
-         filledPieces(outline, image->fillMethod, image->fillOrigin(), image->fillAmount(), image->fillClockwise))
-      fillPolygon(piece, q, paint, tex);
+    fillImage(*image, outline, q, paint, tex);
     return;
   }
 

@@ -19,11 +19,13 @@
 #include "engine/core/application.h"
 #include "frontend/sdl_handles.h"
 #include "frontend/shape_geometry.h"
+#include "frontend/svg_sprite_cache.h"
 #include "frontend/text_painter.h"
 
 namespace engine {
 class Camera;
 class Graphic;
+class Image;
 struct SpriteAsset;
 }  // namespace engine
 
@@ -52,6 +54,7 @@ class SceneRenderer {
   void draw(const engine::Application& app);
 
   TextPainter& text() { return text_; }
+  const SvgSpriteCache& svgSprites() const { return svgs_; }
 
  private:
   struct Corners {  // output pixels, y down: bottom-left, top-left, top-right, bottom-right
@@ -62,6 +65,7 @@ class SceneRenderer {
   void drawSprites(const engine::Application& app, const engine::Camera& camera);
   void drawCanvases(const engine::Application& app);
   void drawGraphic(const engine::Graphic& g);
+  void fillImage(const engine::Image& image, const Polygon& outline, const Corners& where, engine::Color paint, SDL_Texture* texture);
   // Paints a convex outline given in the unit square of `where`, textured or not.
   void fillPolygon(const Polygon& unit, const Corners& where, engine::Color color, SDL_Texture* texture, bool flipU = false,
                    bool flipV = false);
@@ -72,6 +76,7 @@ class SceneRenderer {
   engine::Log& log_;
   RenderOptions options_;
   TextPainter text_;
+  SvgSpriteCache svgs_;
   std::map<std::string, TexturePtr, std::less<>> textures_;
   std::set<std::string, std::less<>> missingTextures_;
   // Per frame: the output's size and its scale from Screen pixels.

@@ -18,6 +18,13 @@ constexpr int kMaxPixelSize = 512;
 // Frames a piece or layout may go unused before it is let go.
 constexpr uint64_t kKeepFrames = 30;
 
+// The outline's width for a font of `pixelSize` pixels.
+int outlineFor(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize / 15.0))); }
+constexpr SDL_Color kOutline{14, 18, 28, 255};
+constexpr float kOutlineOpacity = 0.85f;
+
+bool isLight(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f; }
+
 int ttfStyle(bool bold, bool italic) { return (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0); }
 
 int measure(TTF_Font* font, int style, const std::string& text) {
@@ -169,7 +176,17 @@ TextPainter::Piece* TextPainter::piece(const Placed& p) {
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    it = pieces_.emplace(key, Piece{std::move(texture), surface->w, surface->h, 0}).first;
+    Piece made{std::move(texture), nullptr, surface->w, surface->h, outlineFor(p.pixelSize), 0, 0, 0};
+    TTF_SetFontOutline(p.font, made.outlinePx);
+    SurfacePtr grown(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), kOutline));
+    TTF_SetFontOutline(p.font, 0);
+    if (grown) {
+      made.outline.reset(SDL_CreateTextureFromSurface(renderer_, grown.get()));
+      made.outlineW = grown->w;
+      made.outlineH = grown->h;
+    }
+    if (made.outline) SDL_SetTextureBlendMode(made.outline.get(), SDL_BLENDMODE_BLEND);
+    it = pieces_.emplace(key, std::move(made)).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
@@ -209,6 +226,12 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& box, float pixe
       SDL_SetTextureColorMod(pc->texture.get(), byte(c.r), byte(c.g), byte(c.b));
       SDL_SetTextureAlphaMod(pc->texture.get(), byte(c.a));
       const float top = y + line.ascent - static_cast<float>(TTF_FontAscent(p.font));
+      if (pc->outline && isLight(c)) {
+        SDL_SetTextureAlphaMod(pc->outline.get(), byte(c.a * kOutlineOpacity));
+        const float o = static_cast<float>(pc->outlinePx);
+        const SDL_FRect around{std::round(x + p.x) - o, std::round(top) - o, static_cast<float>(pc->outlineW), static_cast<float>(pc->outlineH)};
+        SDL_RenderCopyF(renderer_, pc->outline.get(), nullptr, &around);
+      }
       const SDL_FRect dst{std::round(x + p.x), std::round(top), static_cast<float>(pc->w), static_cast<float>(pc->h)};
       SDL_RenderCopyF(renderer_, pc->texture.get(), nullptr, &dst);
     }

@@ -5,6 +5,11 @@
 // layouts not used for a while are let go (see endFrame), so counters that change every
 // frame do not grow the caches without end.
 //
+// Light labels (a fill brighter than mid-grey) get a dark outline about a fifteenth of their
+// pixel size wide (at least one pixel), so scores, hit points and popups read over bright
+// sky and dark ground alike; dark labels sit on light panels and get none. The outline is a
+// second texture of the piece, made with it and kept with it.
+//
 // Fonts: a label's font name is a file <fontsDir>/<name>.ttf; an empty or unknown name uses
 // the default font (an unknown name is reported once). The renderer must outlive the painter.
 
@@ -57,7 +62,9 @@ class TextPainter {
  private:
   struct Piece {
     TexturePtr texture;
+    TexturePtr outline;  // the glyphs grown by outlinePx on every side
     int w = 0, h = 0;
+    int outlinePx = 0, outlineW = 0, outlineH = 0;
     uint64_t lastUsed = 0;
   };
   struct Placed {  // one piece of a laid-out line

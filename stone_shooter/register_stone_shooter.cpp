@@ -76,6 +76,8 @@ void registerStoneShooter(engine::Registry& registry) {
       .field("_hpText", &Stone::_hpText)
       .field("_childStones", &Stone::_childStones)
       .field("_coins", &Stone::_coins)
+      .field("_cracks", &Stone::_cracks)
+      .field("_crackSprites", &Stone::_crackSprites)
       .needs<engine::RigidBody2D>()
       .needs<engine::Collider2D>();
   registry.add<StoneGenerator>("Quarrix::StoneGenerator")

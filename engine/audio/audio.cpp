@@ -42,6 +42,10 @@ VoiceId Audio::begin(SourceId source, const AudioClipDesc& clip, float sourceVol
   if (!(pitch > 0.f)) throw std::invalid_argument("a voice's pitch must be above 0");
   Voice v{++lastVoice_, source, static_cast<double>(clip.duration) / pitch, loop, scale};
   voices_.push_back(v);
+  if (auto counted = starts_.find(clip.name); counted != starts_.end())
+    ++counted->second;
+  else
+    starts_.emplace(clip.name, 1);
   output_->startVoice({v.id, source, &clip, sourceVolume * scale, pitch, loop, oneShot});
   return v.id;
 }

@@ -9,7 +9,9 @@
 // the next one.
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_library.h"
@@ -50,6 +52,8 @@ class Audio : public System {
   // The source's volume changed: every voice of it follows, one-shots keeping their scale.
   void setSourceVolume(SourceId source, float volume);
   size_t voiceCount() const { return voices_.size(); }
+  // How many voices (main and one-shots) each clip has started since the service was made.
+  const std::map<std::string, int, std::less<>>& startsByClip() const { return starts_; }
 
   void onInput(Application& app) override;
 
@@ -67,6 +71,7 @@ class Audio : public System {
   std::unique_ptr<AudioOutput> output_;
   AudioLibrary& library_;
   std::vector<Voice> voices_;
+  std::map<std::string, int, std::less<>> starts_;
   VoiceId lastVoice_ = 0;
   SourceId lastSource_ = 0;
   float volume_ = 1.f;

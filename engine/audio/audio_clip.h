@@ -1,13 +1,15 @@
 #pragma once
-// A sound asset as data: a file under assets/ played by the front end, or a generated tone or
-// noise that renderClip() turns into samples. Clips are named and kept by the AudioLibrary.
+// A sound asset as data: a file under assets/ played by the front end, or a generated tone,
+// noise or piece of music that renderClip() turns into samples. Clips are named and kept by
+// the AudioLibrary.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-enum class ClipKind { File, Tone, Noise };
+enum class ClipKind { File, Tone, Noise, Music };
 enum class Waveform { Sine, Square, Triangle, Saw };
 enum class NoiseColour { White, Pink, Brown };
 
@@ -18,6 +20,20 @@ struct Envelope {
   float decay = 0.f;
   float sustain = 1.f;
   float release = 0.f;
+};
+
+// One note of a music voice: `beats` long at the clip's tempo; a frequency of 0 is a rest.
+struct MusicNote {
+  float frequency = 0.f;
+  float beats = 1.f;
+};
+
+// A line of music: its notes one after another, each shaped by the envelope over its own length.
+struct MusicVoice {
+  Waveform waveform = Waveform::Sine;
+  float volume = 1.f;  // 0..1, before the clip's volume
+  Envelope envelope;
+  std::vector<MusicNote> notes;
 };
 
 struct AudioClipDesc {
@@ -36,6 +52,12 @@ struct AudioClipDesc {
   uint32_t seed = 1;                        // Noise: the same seed gives the same samples
 
   Envelope envelope;
+
+  float tempo = 120.f;              // Music: beats per minute
+  std::vector<MusicVoice> voices;   // Music: played together; the longest sets the duration
 };
+
+// The seconds a music clip's longest voice lasts at its tempo (0 for no notes).
+float musicDuration(const AudioClipDesc& clip);
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "engine/audio/audio_library.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <stdexcept>
 
 #include "engine/assets/scene_file_error.h"
+#include "engine/audio/synth.h"
 #include "engine/audio/wav_info.h"
 
 namespace engine {
@@ -44,8 +46,12 @@ class ClipReader {
     } else if (type == "noise") {
       c.kind = ClipKind::Noise;
       allow(j, at, {"type", "colour", "seed", "duration", "volume", "envelope"});
+    } else if (type == "music") {
+      c.kind = ClipKind::Music;
+      allow(j, at, {"type", "tempo", "volume", "voices"});
+      return music(c, j, at);
     } else {
-      fail(at + "/type", "unknown clip type \"" + type + "\" (expected file, tone or noise)");
+      fail(at + "/type", "unknown clip type \"" + type + "\" (expected file, tone, noise or music)");
     }
 
     if (c.kind == ClipKind::File) {
@@ -77,14 +83,7 @@ class ClipReader {
     if (c.kind == ClipKind::Tone) {
       c.frequency = positive(j, "frequency", at);
       if (j.contains("endFrequency")) c.endFrequency = positive(j, "endFrequency", at);
-      if (j.contains("waveform")) {
-        const std::string w = string(j, "waveform", at, true);
-        if (w == "sine") c.waveform = Waveform::Sine;
-        else if (w == "square") c.waveform = Waveform::Square;
-        else if (w == "triangle") c.waveform = Waveform::Triangle;
-        else if (w == "saw") c.waveform = Waveform::Saw;
-        else fail(at + "/waveform", "unknown waveform \"" + w + "\" (expected sine, square, triangle or saw)");
-      }
+      if (j.contains("waveform")) c.waveform = waveform(j, at);
     } else {
       if (j.contains("colour")) {
         const std::string col = string(j, "colour", at, true);
@@ -100,6 +99,82 @@ class ClipReader {
       }
     }
     return c;
+  }
+
+  Waveform waveform(const Json& j, const std::string& at) const {
+    const std::string w = string(j, "waveform", at, true);
+    if (w == "sine") return Waveform::Sine;
+    if (w == "square") return Waveform::Square;
+    if (w == "triangle") return Waveform::Triangle;
+    if (w == "saw") return Waveform::Saw;
+    fail(at + "/waveform", "unknown waveform \"" + w + "\" (expected sine, square, triangle or saw)");
+  }
+
+  // A music clip, in the form the header shows.
+  AudioClipDesc& music(AudioClipDesc& c, const Json& j, const std::string& at) {
+    if (j.contains("tempo")) c.tempo = positive(j, "tempo", at);
+    if (j.contains("volume")) {
+      c.volume = number(j, "volume", at);
+      if (c.volume < 0.f || c.volume > 1.f) fail(at + "/volume", "expected a volume in 0..1");
+    }
+    if (!j.contains("voices") || !j["voices"].is_array() || j["voices"].empty()) fail(at + "/voices", "expected a list of voices");
+    for (size_t i = 0; i < j["voices"].size(); ++i) {
+      const Json& v = j["voices"][i];
+      const std::string vat = at + "/voices/" + std::to_string(i);
+      if (!v.is_object()) fail(vat, "expected an object");
+      allow(v, vat, {"waveform", "volume", "envelope", "notes"});
+      MusicVoice voice;
+      if (v.contains("waveform")) voice.waveform = waveform(v, vat);
+      if (v.contains("volume")) {
+        voice.volume = number(v, "volume", vat);
+        if (voice.volume < 0.f || voice.volume > 1.f) fail(vat + "/volume", "expected a volume in 0..1");
+      }
+      if (v.contains("envelope")) voice.envelope = envelope(v["envelope"], vat + "/envelope");
+      voice.notes = notes(string(v, "notes", vat, true), vat + "/notes");
+      c.voices.push_back(std::move(voice));
+    }
+    c.duration = musicDuration(c);
+    return c;
+  }
+
+  std::vector<MusicNote> notes(const std::string& text, const std::string& at) const {
+    std::vector<MusicNote> out;
+    size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] == ' ') {
+        ++i;
+        continue;
+      }
+      const size_t end = std::min(text.find(' ', i), text.size());
+      const std::string token = text.substr(i, end - i);
+      i = end;
+      const size_t colon = token.find(':');
+      const std::string name = token.substr(0, colon);
+      MusicNote n;
+      if (colon != std::string::npos) {
+        const std::string beats = token.substr(colon + 1);
+        char* stop = nullptr;
+        n.beats = std::strtof(beats.c_str(), &stop);
+        if (beats.empty() || *stop != '\0' || !(n.beats > 0.f) || n.beats > 1000.f)
+          fail(at, "\"" + token + "\": the beats after ':' are a number in (0, 1000]");
+      }
+      if (name != "-") n.frequency = noteFrequency(name, at);
+      out.push_back(n);
+    }
+    if (out.empty()) fail(at, "a voice needs at least one note");
+    return out;
+  }
+
+  float noteFrequency(const std::string& name, const std::string& at) const {
+    static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    size_t k = 0;
+    if (name.empty() || name[0] < 'A' || name[0] > 'G') fail(at, "\"" + name + "\" is not a note (C4, F#3, Bb5 or - for a rest)");
+    int semitone = kSemitone[name[0] - 'A'];
+    ++k;
+    if (k < name.size() && (name[k] == '#' || name[k] == 'b')) semitone += name[k++] == '#' ? 1 : -1;
+    if (k + 1 != name.size() || name[k] < '0' || name[k] > '8') fail(at, "\"" + name + "\" needs an octave 0..8 (C4, F#3, Bb5)");
+    const int midi = 12 * (name[k] - '0' + 1) + semitone;
+    return static_cast<float>(440.0 * std::pow(2.0, (midi - 69) / 12.0));
   }
 
   Envelope envelope(const Json& j, const std::string& at) {
@@ -163,6 +238,8 @@ std::string clipProblem(const AudioClipDesc& c) {
   if (c.kind == ClipKind::Tone && (!(c.frequency > 0.f) || !std::isfinite(c.frequency) || c.endFrequency < 0.f))
     return "clip \"" + c.name + "\" needs a positive frequency";
   if (c.kind == ClipKind::File && c.file.empty()) return "clip \"" + c.name + "\" names no file";
+  if (c.kind == ClipKind::Music && (!(c.tempo > 0.f) || !std::isfinite(c.tempo) || !(musicDuration(c) > 0.f)))
+    return "clip \"" + c.name + "\" needs a positive tempo and notes";
   return {};
 }
 

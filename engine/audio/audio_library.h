@@ -9,7 +9,13 @@
 //                  "waveform": "sine|square|triangle|saw", "volume": 0.8,
 //                  "envelope": { "attack": 0.01, "decay": 0.05, "sustain": 0.6, "release": 0.1 } },
 //       "crash": { "type": "noise", "colour": "white|pink|brown", "seed": 7, "duration": 0.4,
-//                  "volume": 1, "envelope": { ... } } } }
+//                  "volume": 1, "envelope": { ... } },
+//       "tune":  { "type": "music", "tempo": 120, "volume": 0.4, "voices": [
+//                  { "waveform": "triangle", "volume": 0.8, "envelope": { ... },
+//                    "notes": "E4 G4:0.5 A4:1.5 - C5:2" } ] } } }
+// A note is a name (C..B, then # or b, then the octave 0..8; A4 is 440 Hz) or "-" for a rest,
+// with ":beats" when it is not one beat long. Each note is shaped by its voice's envelope over
+// its own length; the voices sound together and the longest one is the clip's duration.
 // File paths are relative to the assets folder (the folder holding audio.json), must stay
 // inside it and must name an existing file.
 

@@ -40,12 +40,48 @@ double wave(Waveform w, double phase) {  // phase in [0, 1)
   return 0.0;
 }
 
+// Every generated sound fades in and out over at least this long (or half its length), so no
+// clip starts or stops on a step that the ear hears as a click.
+constexpr float kShortestFade = 0.004f;
+
+Envelope withFades(Envelope e, float duration) {
+  const float fade = std::min(kShortestFade, duration * 0.5f);
+  e.attack = std::max(e.attack, fade);
+  e.release = std::max(e.release, fade);
+  return e;
+}
+
+// Adds `seconds` of a tone at `frequency` starting at sample `from`, shaped by `e`.
+void addNote(std::vector<double>& mix, size_t from, double seconds, double frequency, Waveform w, double gain, const Envelope& e,
+             int sampleRate) {
+  const auto count = static_cast<size_t>(std::llround(seconds * sampleRate));
+  const Envelope shaped = withFades(e, static_cast<float>(seconds));
+  double phase = 0.0;
+  for (size_t i = 0; i < count && from + i < mix.size(); ++i) {
+    const double t = static_cast<double>(i) / sampleRate;
+    mix[from + i] += gain * envelopeGain(shaped, static_cast<float>(t), static_cast<float>(seconds)) * wave(w, phase);
+    phase += frequency / sampleRate;
+    phase -= std::floor(phase);
+  }
+}
+
 int16_t toSample(double v) {
   const double clamped = std::clamp(v, -1.0, 1.0);
   return static_cast<int16_t>(std::lround(clamped * 32767.0));
 }
 
 }  // namespace
+
+float musicDuration(const AudioClipDesc& clip) {
+  if (!(clip.tempo > 0.f)) return 0.f;
+  double longest = 0.0;
+  for (const MusicVoice& v : clip.voices) {
+    double beats = 0.0;
+    for (const MusicNote& n : v.notes) beats += n.beats;
+    longest = std::max(longest, beats);
+  }
+  return static_cast<float>(longest * 60.0 / clip.tempo);
+}
 
 float envelopeGain(const Envelope& e, float t, float duration) {
   if (t < 0.f || t > duration) return 0.f;
@@ -74,6 +110,23 @@ std::vector<int16_t> renderClip(const AudioClipDesc& clip, int sampleRate) {
   std::vector<int16_t> out(count);
   const double dt = 1.0 / sampleRate;
   const double volume = std::clamp(clip.volume, 0.f, 1.f);
+  const Envelope envelope = withFades(clip.envelope, clip.duration);
+
+  if (clip.kind == ClipKind::Music) {
+    std::vector<double> mix(count, 0.0);
+    const double beat = 60.0 / clip.tempo;
+    for (const MusicVoice& v : clip.voices) {
+      double at = 0.0;
+      for (const MusicNote& n : v.notes) {
+        if (n.frequency > 0.f)
+          addNote(mix, static_cast<size_t>(std::llround(at * sampleRate)), n.beats * beat, n.frequency, v.waveform,
+                  volume * std::clamp(v.volume, 0.f, 1.f), v.envelope, sampleRate);
+        at += n.beats * beat;
+      }
+    }
+    for (size_t i = 0; i < count; ++i) out[i] = toSample(mix[i]);
+    return out;
+  }
 
   if (clip.kind == ClipKind::Tone) {
     const double f0 = clip.frequency;
@@ -81,7 +134,7 @@ std::vector<int16_t> renderClip(const AudioClipDesc& clip, int sampleRate) {
     double phase = 0.0;
     for (size_t i = 0; i < count; ++i) {
       const double t = static_cast<double>(i) * dt;
-      const double g = envelopeGain(clip.envelope, static_cast<float>(t), clip.duration);
+      const double g = envelopeGain(envelope, static_cast<float>(t), clip.duration);
       out[i] = toSample(volume * g * wave(clip.waveform, phase));
       const double f = f0 + (f1 - f0) * (t / clip.duration);
       phase += f * dt;
@@ -106,7 +159,7 @@ std::vector<int16_t> renderClip(const AudioClipDesc& clip, int sampleRate) {
       brown = (brown + 0.02 * white) / 1.02;
       v = brown * 3.5;
     }
-    const double g = envelopeGain(clip.envelope, static_cast<float>(static_cast<double>(i) * dt), clip.duration);
+    const double g = envelopeGain(envelope, static_cast<float>(static_cast<double>(i) * dt), clip.duration);
     out[i] = toSample(volume * g * v);
   }
   return out;

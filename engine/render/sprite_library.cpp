@@ -64,6 +64,14 @@ void allowOnly(const Json& j, ReadContext& ctx, std::initializer_list<const char
   }
 }
 
+// A picture's path: relative, and never climbing out of the assets folder.
+void checkInsideAssets(const std::string& file, ReadContext& ctx) {
+  const std::filesystem::path rel(file);
+  if (file.empty() || rel.is_absolute()) ctx.fail("a sprite file is a path inside the assets folder");
+  for (const auto& part : rel)
+    if (part == "..") ctx.fail("the path \"" + file + "\" leaves the assets folder");
+}
+
 template <class T>
 void readIf(const Json& j, const char* key, T& out, ReadContext& ctx) {
   if (!j.contains(key)) return;
@@ -81,15 +89,12 @@ SpriteAsset readSprite(const std::string& name, const Json& j, ReadContext& ctx,
     s.shape = SpriteShape::Image;
     readIf(j, "file", s.file, ctx);
     PathScope at(ctx, "file");
-    const std::filesystem::path rel(s.file);
-    if (s.file.empty() || rel.is_absolute()) ctx.fail("a sprite file is a path inside the assets folder");
-    for (const auto& part : rel)
-      if (part == "..") ctx.fail("the path \"" + s.file + "\" leaves the assets folder");
-    const std::filesystem::path full = assetsDir / rel;
+    checkInsideAssets(s.file, ctx);
+    const std::filesystem::path full = assetsDir / s.file;
     if (!std::filesystem::is_regular_file(full)) ctx.fail("no such file: " + full.string());
     if (!j.contains("pixels") && !readPngSize(full, s.pixels)) ctx.fail("\"pixels\" is needed: the file is not a PNG whose size can be read");
   } else {
-    allowOnly(j, ctx, {"shape", "size", "pixelsPerUnit", "pivot", "color", "cornerRadius"});
+    allowOnly(j, ctx, {"shape", "size", "pixelsPerUnit", "pivot", "color", "cornerRadius", "svg"});
     std::string shape;
     readIf(j, "shape", shape, ctx);
     if (shape == "circle") {
@@ -107,6 +112,11 @@ SpriteAsset readSprite(const std::string& name, const Json& j, ReadContext& ctx,
       ctx.fail("only a roundedBox has a corner radius");
     }
     readIf(j, "color", s.color, ctx);
+    if (j.contains("svg")) {
+      readIf(j, "svg", s.svg, ctx);
+      PathScope at(ctx, "svg");
+      checkInsideAssets(s.svg, ctx);
+    }
   }
   readIf(j, "pixels", s.pixels, ctx);
   readIf(j, "pixelsPerUnit", s.pixelsPerUnit, ctx);

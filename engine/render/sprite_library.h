@@ -8,7 +8,13 @@
 //       "logo":   { "file": "sprites/logo.png", "pixels": [512, 128] },
 //       "stone":  { "shape": "circle", "size": [1, 1], "color": [0.9, 0.4, 0.2, 1] },
 //       "wall":   { "shape": "box", "size": [1, 12] },
-//       "panel":  { "shape": "roundedBox", "size": [4, 2], "cornerRadius": 0.3, "color": "#203040" } } }
+//       "panel":  { "shape": "roundedBox", "size": [4, 2], "cornerRadius": 0.3, "color": "#203040" },
+//       "coin":   { "shape": "circle", "size": [0.4, 0.4], "color": "#ffd24a", "svg": "sprites/coin.svg" } } }
+//
+// A shape may name a vector drawing ("svg"): the front end rasterises it once for the size
+// it is shown at and draws it over the whole rectangle, tinted only by the renderer's or the
+// image's colour; the shape and its colour are what is drawn when the drawing cannot be read.
+// The drawing's path obeys the rules of "file" below except that the file need not exist.
 //
 // A picture's size in world units is its pixel size over pixelsPerUnit (default 100); the
 // pixel size is read from a PNG's header unless "pixels" gives it. A shape's "size" is in world
@@ -49,6 +55,7 @@ struct SpriteAsset {
   Vec2 pivot{0.5f};
   Color color = Color::white();
   float cornerRadius = 0.f;  // rounded boxes, world units
+  std::string svg;  // shapes: a vector drawing shown in place of the shape, relative to the assets folder
 };
 
 class SpriteLibrary : public Service {

@@ -66,9 +66,9 @@ void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
   refresh(defends, "defend");
   refresh(players, "Player");
   refresh(spawnerManage, "spawn");
-  for (auto& o : spawnerManage)
-    if (o)
-      if (auto* spawner = o->getComponent<TimedSpawner>()) spawner->stop();
+  // Every spawner of the scene, those of the other levels' inactive objects as well: a delayed
+  // call started before its level was switched off still comes due.
+  for (TimedSpawner* spawner : app().findObjectsOfType<TimedSpawner>(true)) spawner->stop();
   for (auto& o : enemys)
     if (o)
       if (auto* enemy = o->getComponent<EnemyManager>()) enemy->Death();

@@ -108,6 +108,8 @@ void registerCombat(engine::Registry& registry) {
       .field("stopspawning", &TimedSpawner::stopspawning)
       .field("spawnTime", &TimedSpawner::spawnTime)
       .field("spawnDelay", &TimedSpawner::spawnDelay)
+      .field("speedScale", &TimedSpawner::speedScale)
+      .field("healthScale", &TimedSpawner::healthScale)
       .method("spawnobject", &TimedSpawner::spawnobject);
   registry.add<SelfDestruct>("SelfDestruct").field("lifetime", &SelfDestruct::lifetime).field("onCollision", &SelfDestruct::onCollision);
 

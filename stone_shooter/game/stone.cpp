@@ -1,8 +1,11 @@
 #include "stone_shooter/game/stone.h"
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigid_body2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "framework/events/events.h"
 #include "stone_shooter/game/bullet.h"
@@ -47,7 +50,17 @@ void Stone::EnableMovement() {
 
 void Stone::UpdateHP(int newHP) {
   _hp = newHP;
-  if (engine::Text* t = _hpText.get()) t->setText(NumberFormatterManager::ToKMB(static_cast<float>(newHP)));
+  fullHP_ = newHP;
+  ShowHP();
+}
+
+void Stone::ShowHP() {
+  if (engine::Text* t = _hpText.get()) t->setText(NumberFormatterManager::ToKMB(static_cast<float>(_hp)));
+  engine::SpriteRenderer* cracks = _cracks.get();
+  if (!cracks || _crackSprites.empty()) return;
+  const double lost = fullHP_ > 0 ? 1.0 - static_cast<double>(std::max(_hp, 0)) / fullHP_ : 0.0;
+  const auto stage = static_cast<size_t>(std::clamp(lost, 0.0, 1.0) * static_cast<double>(_crackSprites.size() + 1));
+  cracks->setSprite(stage == 0 ? std::string() : _crackSprites[std::min(stage, _crackSprites.size()) - 1]);
 }
 
 void Stone::onTriggerEnter2D(engine::Collider2D& other) {
@@ -60,7 +73,8 @@ void Stone::onTriggerEnter2D(engine::Collider2D& other) {
   const int damage = newHP >= 0 ? power : _hp;
   bullet->ReturnToPool();
   Events::BulletHitStone.Call(static_cast<float>(damage));
-  UpdateHP(newHP);
+  _hp = newHP;
+  ShowHP();
   if (_hp <= 0) StoneBroken();
 }
 

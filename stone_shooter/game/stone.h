@@ -3,9 +3,13 @@
 // its hidden child stones fly out on their own, its coins are thrown, StoneBroken is raised
 // and the stone is removed at the end of the frame.
 //
+// Its cracks show the share of HP it has lost since it was last given HP: with n crack
+// sprites, the k-th (from 1) shows once at least k/(n+1) of it is gone; none while whole.
+//
 // A stone breaks once: contacts that reach it after its break (later contacts of the same
 // physics step, before its removal) are ignored, so StoneBroken is raised and counted once.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -15,6 +19,7 @@
 namespace engine {
 class RigidBody2D;
 class Collider2D;
+class SpriteRenderer;
 class Text;
 }  // namespace engine
 
@@ -30,6 +35,8 @@ class Stone : public engine::Component {
   engine::Ref<engine::Text> _hpText;
   std::vector<engine::Ref<Stone>> _childStones;
   std::vector<engine::Ref<Coin>> _coins;
+  engine::Ref<engine::SpriteRenderer> _cracks;
+  std::vector<std::string> _crackSprites;  // lightest first
 
   const std::vector<engine::Ref<Stone>>& ChildStones() const { return _childStones; }
   int HP() const { return _hp; }
@@ -39,7 +46,7 @@ class Stone : public engine::Component {
   void EnableMovement();
   // Freeze: a trigger, kinematic, no linear or angular velocity.
   void DisableMovement();
-  // Sets the HP and writes it (short form) on the stone.
+  // Sets the HP, writes it (short form) on the stone and makes it the stone's whole HP.
   void UpdateHP(int newHP);
 
   // Caches the body and collider.
@@ -49,6 +56,7 @@ class Stone : public engine::Component {
   void onTriggerEnter2D(engine::Collider2D& other) override;
 
  private:
+  void ShowHP();
   void StoneBroken();
   void DropChildStones();
   void DropCoins();
@@ -56,6 +64,7 @@ class Stone : public engine::Component {
   engine::Ref<engine::RigidBody2D> rigidBody_;
   engine::Ref<engine::Collider2D> collider_;
   bool broken_ = false;
+  int fullHP_ = 0;
 };
 
 }  // namespace Quarrix

@@ -56,6 +56,16 @@ TEST(ArcadeCli, HeadlessRunReportsItsFrames) {
   EXPECT_TRUE(j.contains("stored"));
 }
 
+TEST(ArcadeCli, TheReportCountsTheClipsAPlayerWouldHaveHeard) {
+  const Result r = runArcade("--headless --memory-store --autoplay --frames 900 --scene StoneShooter --report json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto sounds = nlohmann::json::parse(r.out)["sounds"];
+  ASSERT_TRUE(sounds.is_object()) << r.out;
+  EXPECT_EQ(sounds.value("shooter_music", 0), 1) << "the music loop starts once: " << sounds.dump();
+  EXPECT_GT(sounds.value("shooter_shot", 0), 10) << sounds.dump();
+  for (const auto& [clip, count] : sounds.items()) EXPECT_GT(count.get<int>(), 0) << clip;
+}
+
 TEST(ArcadeCli, ScreenshotOfEachGameIsAPng) {
   TempDir dir;
   for (const char* scene : {"StoneShooter", "Main", "ZURA - dazevuz"}) {

@@ -88,7 +88,9 @@ TEST_F(RenderFixture, ACubeIsLitFromAboveAndShowsOnlyItsNearFaces) {
   EXPECT_GT(top.brightness(), front.brightness() + 30);
   // The back face, darker than both, must not be painted over the front one.
   EXPECT_GT(front.brightness(), 3 * 120);
-  EXPECT_TRUE(near(atWorld({0, 3, 0}), kBackground));
+  // Above the cube only sky, the same across its row.
+  const Vec3 above = camera.worldToScreenPoint({0, 3, 0});
+  EXPECT_TRUE(near(at(Vec2(above)), at({2.f, above.y})));
 }
 
 TEST_F(RenderFixture, ANearerBoxHidesTheOneBehindIt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_renderer.h"
 #include "tests/stone_shooter/support/play_scene.h"
 
 namespace {
@@ -179,6 +180,28 @@ TEST_F(Stones, ABulletReturnsAboveHeightSevenAndRestartsWithItsVelocity) {
   EXPECT_FALSE(b.IsOut());
   Bullet& again = fire({0.f, 0.f}, 1);
   EXPECT_EQ(again.getComponent<engine::RigidBody2D>()->velocity(), engine::Vec2(0.f, 10.f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Stones, CracksGrowWithTheShareOfHpLostAndANewHpMendsThem) {
+  Stone& s = makeStone(app, {0.f, 0.f}, 8);
+  engine::SceneObject& crackObject = app.createObject("Cracks", &s.object());
+  auto& cracks = crackObject.addComponent<engine::SpriteRenderer>();
+  s._cracks = engine::Ref<engine::SpriteRenderer>(&cracks);
+  s._crackSprites = {"shooter_cracks_1", "shooter_cracks_3"};
+  s.UpdateHP(9);
+  EXPECT_EQ(cracks.sprite(), "") << "a whole stone shows no cracks";
+  // Thirds of 9: lost 2 (none), 3 (the first), 5 (the first), 6 (the second), 8 (the second).
+  for (const auto& [power, want] : std::vector<std::pair<int, const char*>>{{2, ""}, {1, "shooter_cracks_1"}, {2, "shooter_cracks_1"}, {1, "shooter_cracks_3"}, {2, "shooter_cracks_3"}}) {
+    fire({0.f, 0.f}, power);
+    frames(2);
+    EXPECT_EQ(cracks.sprite(), want) << "hp " << s.HP();
+  }
+  s.UpdateHP(4);
+  EXPECT_EQ(cracks.sprite(), "") << "new HP is the stone's whole HP again";
 }
 
 }  // namespace

@@ -45,10 +45,24 @@ TEST(AudioLibrary, ReadsEveryClipKindFromTheAssetFile) {
     "music": {"type": "file", "file": "audio/theme.ogg", "duration": 42.5},
     "beep":  {"type": "tone", "frequency": 880, "endFrequency": 440, "duration": 0.2, "waveform": "square",
               "volume": 0.8, "envelope": {"attack": 0.01, "decay": 0.05, "sustain": 0.6, "release": 0.1}},
-    "crash": {"type": "noise", "colour": "brown", "seed": 7, "duration": 0.4}}})");
+    "crash": {"type": "noise", "colour": "brown", "seed": 7, "duration": 0.4},
+    "tune":  {"type": "music", "tempo": 120, "volume": 0.5, "voices": [
+               {"waveform": "triangle", "notes": "A4 C#5:0.5 -:1.5  Bb3:2"}, {"notes": "C4:3"}]}}})");
   AudioLibrary lib;
   lib.loadFile(file);
-  ASSERT_EQ(lib.size(), 4u);
+  ASSERT_EQ(lib.size(), 5u);
+  const AudioClipDesc& tune = lib.get("tune");
+  EXPECT_EQ(tune.kind, ClipKind::Music);
+  EXPECT_FLOAT_EQ(tune.duration, 2.5f) << "the longer voice, 5 beats at 120 a minute";
+  ASSERT_EQ(tune.voices.size(), 2u);
+  const auto& notes = tune.voices[0].notes;
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_FLOAT_EQ(notes[0].frequency, 440.f);
+  EXPECT_NEAR(notes[1].frequency, 554.37f, 0.01f);
+  EXPECT_FLOAT_EQ(notes[1].beats, 0.5f);
+  EXPECT_EQ(notes[2].frequency, 0.f) << "a rest";
+  EXPECT_NEAR(notes[3].frequency, 233.08f, 0.01f);
+  EXPECT_EQ(tune.voices[1].waveform, Waveform::Sine);
   EXPECT_FLOAT_EQ(lib.get("shot").duration, 0.5f);
   EXPECT_EQ(lib.get("shot").kind, ClipKind::File);
   EXPECT_FLOAT_EQ(lib.get("music").duration, 42.5f);
@@ -78,6 +92,19 @@ TEST(AudioLibrary, RefusesBadClipsWithThePathAndAddsNothing) {
       {R"({"a": {"type": "file", "file": "../secret.wav", "duration": 1}})", "/clips/a/file", "leaves the assets folder"},
       {R"({"a": {"type": "file", "file": "audio/none.wav", "duration": 1}})", "/clips/a/file", "no such file"},
       {R"({"a": {"type": "file", "file": "audio/x.ogg"}})", "/clips/a/duration", "needed"},
+      {R"({"a": {"type": "music", "voices": []}})", "/clips/a/voices", "list of voices"},
+      {R"({"a": {"type": "music", "tempo": 0, "voices": [{"notes": "C4"}]}})", "/clips/a/tempo", "above 0"},
+      {R"({"a": {"type": "music", "duration": 3, "voices": [{"notes": "C4"}]}})", "/clips/a/duration", "unknown field"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "  "}]}})", "/clips/a/voices/0/notes", "at least one note"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "C4 H4"}]}})", "/clips/a/voices/0/notes", "\"H4\" is not a note"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "C9"}]}})", "/clips/a/voices/0/notes", "octave 0..8"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "C#"}]}})", "/clips/a/voices/0/notes", "octave 0..8"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "C4:0"}]}})", "/clips/a/voices/0/notes", "beats"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "C4:x"}]}})", "/clips/a/voices/0/notes", "beats"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "C4:"}]}})", "/clips/a/voices/0/notes", "beats"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "C4", "volume": 3}]}})", "/clips/a/voices/0/volume", "0..1"},
+      {R"({"a": {"type": "music", "voices": [{"notes": "C4", "pitch": 3}]}})", "/clips/a/voices/0/pitch", "unknown field"},
+      {R"({"a": {"type": "music", "voices": ["C4"]}})", "/clips/a/voices/0", "expected an object"},
   };
   TempAssets assets;
   assets.write("audio/x.ogg", "x");

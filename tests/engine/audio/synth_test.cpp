@@ -78,4 +78,42 @@ TEST(Synth, RefusesWhatItCannotRender) {
   EXPECT_THROW(renderClip(toneClip(Waveform::Sine, 440, 0), 44100), std::invalid_argument);
 }
 
+TEST(Synth, MusicPlaysEachNoteForItsBeatsTogetherWithTheOtherVoices) {
+  AudioClipDesc tune;
+  tune.name = "tune";
+  tune.kind = ClipKind::Music;
+  tune.tempo = 60.f;  // a beat a second
+  tune.voices = {{Waveform::Sine, 1.f, {}, {{100.f, 1.f}, {0.f, 1.f}, {200.f, 0.5f}}}, {Waveform::Sine, 0.5f, {}, {{0.f, 1.f}, {50.f, 1.f}}}};
+  tune.duration = musicDuration(tune);
+  ASSERT_FLOAT_EQ(tune.duration, 2.5f);
+  const auto s = renderClip(tune, 8000);
+  ASSERT_EQ(s.size(), 20000u);
+  auto part = [&](double from, double to) {
+    return std::vector<int16_t>(s.begin() + static_cast<long>(from * 8000), s.begin() + static_cast<long>(to * 8000));
+  };
+  EXPECT_NEAR(zeroCrossingsUp(part(0, 1)), 100, 1) << "first beat: the first note";
+  EXPECT_NEAR(zeroCrossingsUp(part(1, 2)), 50, 1) << "second beat: only the other voice";
+  EXPECT_NEAR(zeroCrossingsUp(part(2, 2.5)), 100, 1);
+  const auto loudest = [](const std::vector<int16_t>& v) { return *std::max_element(v.begin(), v.end()); };
+  EXPECT_NEAR(loudest(part(1, 2)), 16384, 200) << "the second voice at half volume";
+}
+
+TEST(Synth, EveryClipFadesInAndOutEvenWithoutAnEnvelope) {
+  AudioClipDesc square = toneClip(Waveform::Square, 440.f, 0.2f);  // full level from the first sample, no release
+  AudioClipDesc tune;
+  tune.name = "tune";
+  tune.kind = ClipKind::Music;
+  tune.voices = {{Waveform::Square, 1.f, {}, {{440.f, 1.f}, {660.f, 1.f}}}};
+  tune.duration = musicDuration(tune);
+  for (const AudioClipDesc& c : {square, tune}) {
+    const auto s = renderClip(c, 44100);
+    EXPECT_LT(std::abs(s.front()), 400) << c.name;
+    EXPECT_LT(std::abs(s.back()), 400) << c.name;
+  }
+  const auto s = renderClip(tune, 44100);
+  const size_t boundary = 22050;  // one beat at 120 a minute
+  EXPECT_LT(std::abs(s[boundary - 1]), 400) << "a note fades out before the next begins";
+  EXPECT_LT(std::abs(s[boundary]), 400);
+}
+
 }  // namespace

@@ -102,9 +102,12 @@ TEST_F(SpriteFiles, LibraryReadsPicturesAndShapes) {
       "cannon": {"file": "sprites/cannon.png", "pixelsPerUnit": 128, "pivot": [0.5, 0.25]},
       "note":   {"file": "sprites/notes.txt", "pixels": [50, 100]},
       "stone":  {"shape": "circle", "size": [1.5, 1.5], "color": "#ff8000"},
-      "panel":  {"shape": "roundedBox", "size": [4, 2]}}})"),
+      "panel":  {"shape": "roundedBox", "size": [4, 2]},
+      "coin":   {"shape": "circle", "svg": "sprites/not_drawn_yet.svg"}}})"),
                "sprites.json", dir);
-  ASSERT_EQ(lib.size(), 4u);
+  ASSERT_EQ(lib.size(), 5u);
+  EXPECT_EQ(lib.get("coin").svg, "sprites/not_drawn_yet.svg") << "a drawing may be missing: its shape stands in";
+  EXPECT_EQ(lib.get("coin").shape, SpriteShape::Circle);
   EXPECT_EQ(lib.get("cannon").size, Vec2(2, 1)) << "pixel size from the PNG header over pixelsPerUnit";
   EXPECT_EQ(lib.get("cannon").pivot, Vec2(0.5f, 0.25f));
   EXPECT_EQ(lib.get("note").size, Vec2(0.5f, 1.f));
@@ -128,6 +131,9 @@ TEST_F(SpriteFiles, LibraryRefusesBadEntriesWithTheirPathAndAddsNothing) {
       {R"({"sprites": {"a": {"shape": "roundedBox", "size": [1, 1], "cornerRadius": 0.6}}})", "/sprites/a", "corner radius"},
       {R"({"sprites": {"a": {"file": "../x.png"}}})", "/sprites/a/file", "leaves the assets folder"},
       {R"({"sprites": {"a": {"file": "sprites/none.png"}}})", "/sprites/a/file", "no such file"},
+      {R"({"sprites": {"a": {"shape": "box", "svg": "../a.svg"}}})", "/sprites/a/svg", "leaves the assets folder"},
+      {R"({"sprites": {"a": {"shape": "box", "svg": ""}}})", "/sprites/a/svg", "a path inside"},
+      {R"({"sprites": {"a": {"file": "sprites/cannon.png", "svg": "a.svg"}}})", "/sprites/a/svg", "unknown field"},
       {R"({"sprites": {"a": {"file": "sprites/notes.txt"}}})", "/sprites/a/file", "\"pixels\" is needed"},
       {R"({"sprites": {"a": {"file": "sprites/cannon.png", "shape": "box"}}})", "/sprites/a", "either"},
       {R"({"sprites": {"a": {"shape": "box", "color": [2]}}})", "/sprites/a/color", ""},

@@ -22,6 +22,10 @@
 #include "engine/ui/register_ui.h"
 #include "engine/ui/slider.h"
 #include "penguin_defense/campaign/coins_manager.h"
+#include "penguin_defense/campaign/enemy_health_bar.h"
+#include "penguin_defense/combat/enemy_manager.h"
+#include "penguin_defense/combat/timed_spawner.h"
+#include "penguin_defense/combat/translate.h"
 #include "penguin_defense/campaign/register_campaign.h"
 #include "penguin_defense/combat/register_combat.h"
 #include "utilities/audio/register_utilities_audio.h"
@@ -191,6 +195,61 @@ TEST_F(Campaign, TheHomeSceneLoadsCleanly) {
   play(180);
   for (const auto& e : logs.errors()) ADD_FAILURE() << e;
   EXPECT_EQ(store->getInt("sound_on"), 1);  // the kit's first run
+}
+
+}  // namespace
+
+namespace {
+
+// What a level sends: the health arriving per second over all its spawners, its fastest enemy
+// and the kills it asks for — read from the copies its spawners really make.
+struct LevelPace {
+  float healthPerSecond = 0.f, fastest = 0.f, objective = 0.f;
+  size_t spawners = 0;
+};
+
+TEST_F(Campaign, EveryLevelOfTheShippedBattleSendsMoreFasterAndTougherEnemiesThanTheOneBefore) {
+  app.scenes().loadNow("Main");
+  play(1);
+  SceneObject* manager = app.find("GameManager");
+  ASSERT_NE(manager, nullptr);
+  const auto* coins = manager->getComponent<CoinsManager>();
+  const auto* objectives = manager->getComponent<EnemyHealthBar>();
+  ASSERT_TRUE(coins && objectives);
+  ASSERT_GE(coins->levels.size(), 10u);
+  ASSERT_EQ(objectives->levelobjective.size(), coins->levels.size());
+  std::vector<LevelPace> paces;
+  for (size_t i = 0; i < coins->levels.size(); ++i) {
+    SceneObject* level = coins->levels[i].get();
+    ASSERT_NE(level, nullptr) << "level " << i;
+    LevelPace pace;
+    pace.objective = objectives->levelobjective[i];
+    for (TimedSpawner* spawner : level->getComponentsInChildren<TimedSpawner>(true)) {
+      for (SceneObject* old : app.findAllWithTag("Enemy")) old->destroy();
+      play(1);
+      level->setActive(true);  // a switched-off level spawns nothing; the controller switches it off again
+      spawner->spawnobject();
+      const auto made = app.findAllWithTag("Enemy");
+      ASSERT_EQ(made.size(), 1u) << level->name();
+      const auto* move = made[0]->getComponent<Translate>();
+      const auto* enemy = made[0]->getComponent<EnemyManager>();
+      ASSERT_TRUE(move && enemy) << level->name();
+      ASSERT_GT(spawner->spawnDelay, 0.f);
+      pace.healthPerSecond += enemy->health / spawner->spawnDelay;
+      pace.fastest = std::max(pace.fastest, move->speed);
+      ++pace.spawners;
+    }
+    paces.push_back(pace);
+  }
+  for (size_t i = 1; i < paces.size(); ++i) {
+    const LevelPace &was = paces[i - 1], &is = paces[i];
+    EXPECT_GT(is.healthPerSecond, was.healthPerSecond * 1.05f) << "level " << i;
+    EXPECT_GE(is.fastest, was.fastest) << "level " << i;
+    EXPECT_GE(is.spawners, was.spawners) << "level " << i;
+    EXPECT_GT(is.objective, was.objective) << "level " << i;
+  }
+  ASSERT_FALSE(paces.empty());
+  EXPECT_GT(paces.back().fastest, paces.front().fastest * 1.3f) << "the last levels' enemies are faster";
 }
 
 }  // namespace

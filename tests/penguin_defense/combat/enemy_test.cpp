@@ -8,6 +8,7 @@
 #include "penguin_defense/combat/extra_weapon.h"
 #include "penguin_defense/combat/ship_homing.h"
 #include "penguin_defense/combat/timed_spawner.h"
+#include "penguin_defense/combat/translate.h"
 #include "tests/penguin_defense/combat/combat_fixture.h"
 #include "utilities/effects/camera_shake.h"
 
@@ -218,6 +219,24 @@ TEST_F(EnemyTest, HomingOntoADefenderItStandsOnOrStraightAboveKeepsAValidHeading
   }
 }
 
+// The battle scene starts its first level's spawners and then switches that level off when
+// another is played: a spawner on an inactive object makes nothing until it is active again.
+TEST_F(EnemyTest, SpawnerMakesNothingWhileItsObjectIsInactive) {
+  auto& level = makeObject("Level 0");
+  auto& s = app.createObject("Spawner", &level);
+  auto& spawner = s.addComponent<TimedSpawner>();
+  spawner.spawnee = ref("enemy/plain");
+  spawner.spawnTime = 1.f;
+  spawner.spawnDelay = 1.f;
+  app.step(kDt);  // started
+  level.setActive(false);
+  while (app.time().timePrecise() < 5.5) app.step(kDt);
+  EXPECT_EQ(countTagged("spawned"), 0u);
+  level.setActive(true);
+  while (app.time().timePrecise() < 6.5) app.step(kDt);
+  EXPECT_EQ(countTagged("spawned"), 1u);
+}
+
 // A finished battle stays empty: once stopped, by its flag or by stop(), a spawner makes nothing.
 TEST_F(EnemyTest, SpawnerMakesNoCopyOnceStopped) {
   for (const bool byCall : {false, true}) {
@@ -248,6 +267,31 @@ TEST_F(EnemyTest, SpawnerMakesNoCopyOnceStopped) {
     s.destroy();
     for (SceneObject* o : app.findAllWithTag("spawned")) o->destroy();
     app.step(kDt);
+  }
+}
+
+TEST_F(EnemyTest, SpawnerScalesTheSpeedAndHealthOfEachCopy) {
+  writeTemplate("enemy/moving", R"({"root": {"name": "Moving", "tag": "spawned", "components": [
+      {"type": "RigidBody3D", "useGravity": false}, {"type": "Translate", "speed": 2.0}, {"type": "EnemyManager", "health": 30}]}})");
+  struct Row {
+    float speedScale, healthScale, speed, health;
+  };
+  for (const Row r : {Row{1.f, 1.f, 2.f, 30.f}, Row{1.5f, 2.f, 3.f, 60.f}}) {
+    auto& s = makeObject("Spawner");
+    auto& spawner = s.addComponent<TimedSpawner>();
+    spawner.spawnee = ref("enemy/moving");
+    spawner.speedScale = r.speedScale;
+    spawner.healthScale = r.healthScale;
+    engine::LogCapture log(app.log());
+    const size_t before = countTagged("spawned");
+    spawner.spawnobject();
+    const auto copies = app.findAllWithTag("spawned");
+    ASSERT_EQ(copies.size(), before + 1) << (log.errors().empty() ? "" : log.errors().front());
+    engine::SceneObject* copy = copies.back();
+    EXPECT_FLOAT_EQ(copy->getComponent<Translate>()->speed, r.speed);
+    EXPECT_FLOAT_EQ(copy->getComponent<EnemyManager>()->health, r.health);
+    s.destroy();
+    frames(1);
   }
 }
 

@@ -1,0 +1,91 @@
+// The world behind and under the campaign's models: the sky of a perspective camera, a floor
+// that reaches the bottom of the picture however close the eye is, and what lies on the floor
+// painted over it.
+
+#include "engine/render/mesh_renderer.h"
+#include "frontend/clip_polygon.h"
+#include "render_fixture.h"
+
+namespace frontend::test {
+namespace {
+
+struct World : RenderFixture {
+  World() {
+    camera.setOrthographic(false);
+    camera.setFieldOfView(60);
+    cameraObject.transform().setPosition({0, 2, -10});
+    cameraObject.transform().setEulerAngles({10, 0, 0});
+  }
+  engine::MeshRenderer& box(const char* name, Vec3 at, Vec3 scale, Color c, int order = 0) {
+    engine::SceneObject& o = app.createObject(name);
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(scale);
+    auto& m = o.addComponent<engine::MeshRenderer>();
+    m.material.color = c;
+    m.sortingOrder = order;
+    return m;
+  }
+};
+
+TEST_F(World, APerspectiveSkyDeepensFromTheHorizonUpAndAFlatCameraKeepsItsColour) {
+  frame();
+  paint();
+  const Rgba top = at({kWidth / 2.f, kHeight - 1.f}), low = at({kWidth / 2.f, 2.f});
+  EXPECT_LT(top.brightness() + 60, low.brightness()) << "deeper at the top than at and below the horizon";
+  EXPECT_GT(low.b, low.r) << "a pale shade of the background's blue, not grey";
+  camera.setOrthographic(true);
+  paint();
+  EXPECT_TRUE(near(at({kWidth / 2.f, kHeight - 1.f}), kBackground));
+  EXPECT_TRUE(near(at({kWidth / 2.f, 2.f}), kBackground));
+}
+
+TEST_F(World, AFloorReachesTheBottomOfThePictureEvenWhereItPassesBesideAndBehindTheEye) {
+  // A floor stretching far behind the camera: its near faces project tens of thousands of
+  // pixels off the picture unless they are cut to the view first.
+  box("Floor", {0, -0.5f, 0}, {200, 1, 200}, {0.2f, 0.8f, 0.3f, 1});
+  frame();
+  paint();
+  for (float x : {2.f, kWidth / 2.f, kWidth - 3.f}) {
+    const Rgba floor = at({x, 2.f});
+    EXPECT_GT(floor.g, floor.r + 40) << "at x " << x;
+    EXPECT_GT(floor.g, floor.b + 40) << "at x " << x;
+  }
+}
+
+TEST_F(World, MarksAndShadowsOnTheGroundLayerShowOverTheFloorUnderWhatStandsOnThem) {
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.9f, 1}, -10);
+  box("Shadow", {0, 0.002f, 0}, {2, 0.002f, 2}, {0, 0, 0, 0.5f}, -1);
+  box("Mark", {3, 0.002f, 0}, {1, 0.002f, 1}, {0, 0, 1, 1}, -5);
+  box("Crate", {0, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1});
+  frame();
+  paint();
+  const Rgba shadow = atWorld({0.8f, 0.01f, -0.8f}), floor = atWorld({0, 0.01f, -5});
+  EXPECT_LT(shadow.brightness() + 100, floor.brightness()) << "the shadow darkens the floor";
+  const Rgba mark = atWorld({3, 0.01f, 0});
+  EXPECT_GT(mark.b, mark.r + 100);
+  const Rgba crate = atWorld({0, 0.5f, -0.5f});
+  EXPECT_GT(crate.r, crate.b + 100) << "the crate stands over its shadow";
+}
+
+TEST(ClipToView, CutsAFaceToTheNearPlaneAndTheGuardBand) {
+  // Clip space of a view: one corner far to the side, one behind the eye.
+  std::vector<engine::Vec4> face = {{0, 0, 0.5f, 1}, {1000, 0, 0.5f, 1}, {0, 0, -5, 0.1f}};
+  std::vector<engine::Vec4> scratch;
+  clipToView(face, scratch);
+  ASSERT_GE(face.size(), 3u);
+  for (const engine::Vec4& p : face) {
+    EXPECT_GE(p.z + p.w, -1e-4f);
+    EXPECT_LE(std::abs(p.x), 4 * p.w + 1e-3f);
+    EXPECT_LE(std::abs(p.y), 4 * p.w + 1e-3f);
+  }
+  std::vector<engine::Vec4> behind = {{0, 0, -5, 0.1f}, {1, 0, -5, 0.1f}, {0, 1, -5, 0.1f}};
+  clipToView(behind, scratch);
+  EXPECT_LT(behind.size(), 3u) << "a face wholly behind the eye is gone";
+  std::vector<engine::Vec4> inside = {{0, 0, 0.5f, 1}, {0.5f, 0, 0.5f, 1}, {0, 0.5f, 0.5f, 1}};
+  const auto before = inside;
+  clipToView(inside, scratch);
+  EXPECT_EQ(inside, before) << "a face in view is left as it was";
+}
+
+}  // namespace
+}  // namespace frontend::test
