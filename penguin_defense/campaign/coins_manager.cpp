@@ -61,13 +61,13 @@ void CoinsManager::onUpdate() {
 void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
   campaign::stopSound(*this, "background");
   // The lists as they are now, not as this frame's update found them: an enemy made since
-  // must go as well, and no spawner may make another.
+  // must go as well.
   refresh(enemys, "Enemy");
   refresh(defends, "defend");
   refresh(players, "Player");
-  refresh(spawnerManage, "spawn");
-  // Every spawner of the scene, those of the other levels' inactive objects as well: a delayed
-  // call started before its level was switched off still comes due.
+  // No spawner may make another: every one of the scene stops, those of the other levels'
+  // inactive objects as well (a delayed call started before its level was switched off still
+  // comes due).
   for (TimedSpawner* spawner : app().findObjectsOfType<TimedSpawner>(true)) spawner->stop();
   for (auto& o : enemys)
     if (o)

@@ -5,8 +5,9 @@
 // change directly), shows the battle display and the panels' labels, runs the win and lose
 // sequences and the panel buttons.
 //
-// Each sequence runs once per battle: the first frame that meets its condition stops the
-// spawners, explodes the enemies, removes the defenders and shows the panel; later frames
+// Each sequence runs once per battle: the first frame that meets its condition stops every
+// spawner of the scene (nothing appears afterwards), explodes the enemies, removes the
+// defenders, ends any extra move, hides the line's message and shows the panel; later frames
 // leave the finished battle alone. Winning and losing do not exclude each other.
 
 #include <vector>
