@@ -11,7 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_geometry.h"
 #include "penguin_defense/campaign/coins_manager.h"
-#include "penguin_defense/campaign/pengwin_health.h"
+#include "penguin_defense/shared/pengwin_health.h"
 
 namespace arcade {
 

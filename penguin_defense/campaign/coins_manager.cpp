@@ -2,15 +2,15 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/campaign_links.h"
-#include "penguin_defense/campaign/campaign_text.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
-#include "penguin_defense/campaign/pengwin_health.h"
-#include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/defender_tower.h"
 #include "penguin_defense/combat/drag_movers.h"
+#include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/timed_spawner.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_links.h"
+#include "penguin_defense/shared/campaign_text.h"
+#include "penguin_defense/shared/pengwin_health.h"
 
 void CoinsManager::onStart() {
   campaign::playSound(*this, "start01");
@@ -62,12 +62,13 @@ void CoinsManager::onUpdate() {
 void CoinsManager::endBattle(const engine::Ref<engine::SceneObject>& panel) {
   campaign::stopSound(*this, "background");
   // The lists as they are now, not as this frame's update found them: an enemy made since
-  // must go as well, and no spawner may make another.
+  // must go as well.
   refresh(enemys, "Enemy");
   refresh(defends, "defend");
   refresh(players, "Player");
-  refresh(spawnerManage, "spawn");
-  // Every spawner, those of levels switched off included: their repeating calls go on.
+  // No spawner may make another: every one of the scene stops, those of the other levels'
+  // inactive objects as well (a delayed call started before its level was switched off still
+  // comes due).
   for (TimedSpawner* spawner : app().findObjectsOfType<TimedSpawner>(true)) spawner->stop();
   for (auto& o : enemys)
     if (o)

@@ -5,14 +5,16 @@
 // change directly), shows the battle display and the panels' labels, runs the win and lose
 // sequences and the panel buttons.
 //
-// Each sequence runs once per battle: the first frame that meets its condition stops the
-// spawners, explodes the enemies, removes the defenders and shows the panel; later frames
+// Each sequence runs once per battle: the first frame that meets its condition stops every
+// spawner of the scene (nothing appears afterwards), explodes the enemies, removes the
+// defenders, ends any extra move, hides the line's message and shows the panel; later frames
 // leave the finished battle alone. Winning and losing do not exclude each other.
 
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "penguin_defense/shared/battle_counters.h"
 
 namespace engine {
 class Text;
@@ -22,7 +24,7 @@ class EnemyHealthBar;
 class PengwinHealth;
 class moveLeftRight;
 
-class CoinsManager : public engine::Component {
+class CoinsManager : public BattleCounters {
  public:
   // Refreshed every frame from the tags "Enemy", "defend", "Player" and "spawn".
   std::vector<engine::Ref<engine::SceneObject>> enemys;
@@ -32,8 +34,6 @@ class CoinsManager : public engine::Component {
   // The level objects, indexed by level number; a number past the list plays the last one.
   std::vector<engine::Ref<engine::SceneObject>> levels;
   int Lnumber = 0;
-  int score = 0;     // the coin balance "score"
-  float kill = 0.f;  // the kill count "kill"
   engine::Ref<engine::Text> text;      // "score"
   engine::Ref<engine::Text> killtext;  // "killtext"
   engine::Ref<engine::Text> winLevel, winTarget, wincoins;
@@ -47,7 +47,7 @@ class CoinsManager : public engine::Component {
   engine::Ref<engine::SceneObject> lineBroken;    // the lose zone's message, hidden by either panel
 
   // The lose and win sequences.
-  void GameOver();
+  void GameOver() override;
   void win();
   bool hasLost() const { return lost_; }
   bool hasWon() const { return won_; }

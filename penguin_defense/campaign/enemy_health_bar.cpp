@@ -2,10 +2,10 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/campaign_links.h"
-#include "penguin_defense/campaign/campaign_text.h"
 #include "penguin_defense/campaign/coins_manager.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_links.h"
+#include "penguin_defense/shared/campaign_text.h"
 
 void EnemyHealthBar::onStart() {
   cur_health = 0.f;

@@ -3,10 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/physics3d/rigid_body3d.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/towers.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/physics3d/collider3d.h"
-#include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/combat/towers.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 void gameOvermanager::onStart() {
   if (auto* o = lose.get()) anim = engine::Ref<engine::Animator>(o->getComponent<engine::Animator>());

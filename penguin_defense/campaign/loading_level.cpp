@@ -5,9 +5,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/campaign_links.h"
-#include "penguin_defense/campaign/campaign_text.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_links.h"
+#include "penguin_defense/shared/campaign_text.h"
 
 void loadingLevel::onStart() {
   if (auto* p = panelLoding.get()) p->setActive(false);
@@ -21,7 +21,7 @@ engine::Routine loadingLevel::loading(int buildIndex) {
   if (auto* p = panelLoding.get()) p->setActive(true);
   campaign::setSlider(slid, 0.f);
   campaign::setText(progressText, "0%");
-  co_await engine::waitSeconds(kShownBeforeLoad);
+  co_await engine::waitRealSeconds(kShownBeforeLoad);  // a paused clock must not hold the load
   const std::shared_ptr<engine::AsyncLoad> load = app().scenes().loadSceneAsync(buildIndex);
   if (!load) co_return;  // the scene manager has reported the unknown index
   while (!load->isDone() && !load->failed()) {

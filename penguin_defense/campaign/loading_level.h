@@ -5,7 +5,7 @@
 // waits to be switched in, so the bar shows progress ÷ 0.9: full at that point.
 //
 // A scene loads in a few frames, too fast for a player to see the screen at all: the screen
-// is shown, its bar empty, for kShownBeforeLoad seconds before the load begins.
+// is shown, its bar empty, for kShownBeforeLoad seconds of real time before the load begins.
 
 #include <memory>
 

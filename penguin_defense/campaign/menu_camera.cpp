@@ -1,6 +1,6 @@
 #include "penguin_defense/campaign/menu_camera.h"
 
-#include "penguin_defense/campaign/campaign_links.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 void MenuCamera::onStart() {
   startPosition = transform().localPosition();

@@ -1,8 +1,8 @@
 #include "penguin_defense/campaign/menu_manager.h"
 
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/campaign_links.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 void MenuManager::onStart() {
   auto& prefs = campaign::store(*this);

@@ -2,8 +2,8 @@
 
 #include "engine/core/rect_transform.h"
 #include "engine/ui/canvas_group.h"
-#include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/campaign/menu_camera.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 void MenuScene::onStart() {
   menuCam = engine::Ref<MenuCamera>(app().findObjectOfType<MenuCamera>());

@@ -17,20 +17,20 @@
 #include "penguin_defense/campaign/menu_camera.h"
 #include "penguin_defense/campaign/menu_manager.h"
 #include "penguin_defense/campaign/menu_scene.h"
-#include "penguin_defense/campaign/pengwin_health.h"
 #include "penguin_defense/campaign/shop_manager.h"
 #include "penguin_defense/campaign/tuto_manager.h"
 #include "penguin_defense/campaign/win_manager.h"
 #include "penguin_defense/combat/drag_movers.h"
 #include "penguin_defense/combat/extra_weapon.h"
 #include "penguin_defense/combat/towers.h"
+#include "penguin_defense/shared/pengwin_health.h"
 
 void registerCampaign(engine::Registry& registry) {
   registry.add<CoinsManager>("CoinsManager")
       .field("levels", &CoinsManager::levels)
       .field("Lnumber", &CoinsManager::Lnumber)
-      .field("score", &CoinsManager::score)
-      .field("kill", &CoinsManager::kill)
+      .field<int>("score", &CoinsManager::score)
+      .field<float>("kill", &CoinsManager::kill)
       .field("winLevel", &CoinsManager::winLevel)
       .field("winTarget", &CoinsManager::winTarget)
       .field("wincoins", &CoinsManager::wincoins)

@@ -1,9 +1,9 @@
 #include "penguin_defense/campaign/tuto_manager.h"
 
-#include "penguin_defense/campaign/campaign_links.h"
 #include "penguin_defense/combat/extra_weapon.h"
 #include "penguin_defense/combat/towers.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 void tuto_manager::onStart() {
   auto& prefs = campaign::store(*this);

@@ -9,11 +9,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/drag_movers.h"
 #include "penguin_defense/combat/fire_points.h"
 #include "penguin_defense/combat/scene_links.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/battle_counters.h"
+#include "penguin_defense/shared/campaign_keys.h"
 
 namespace {
 constexpr float kPause = 0.1f;
@@ -28,7 +28,7 @@ void DefenderTower::onStart() {
   setObjectActive(forflech.get(), false);
   if (Extra_Move* e = Extra.get()) e->setEnabled(false);
   setObjectActive(close.get(), false);
-  coinss = combat::componentOn<CoinsManager>(*this, "GameManager");
+  coinss = combat::componentOn<BattleCounters>(*this, "GameManager");
   speedshoot = campaign::keys::speedshoot.read(app().get<engine::SettingsStore>());
   shoot();
   anim = combat::componentOn<engine::Animator>(*this, names_.badge);
@@ -42,7 +42,7 @@ void DefenderTower::onUpdate() {
   indexPower = names_.costKey.read(store);
   towerindex = names_.modelKey.read(store);
   speedshoot = campaign::keys::speedshoot.read(store);
-  if (CoinsManager* c = coinss.get()) c->score = campaign::keys::score.read(store);
+  if (BattleCounters* c = coinss.get()) c->score = campaign::keys::score.read(store);
   if (engine::Text* label = PcostText.get()) {
     const int* price = nextPrice();
     label->setText(price ? std::to_string(*price) : std::string(kMaxLevelLabel));
@@ -52,7 +52,7 @@ void DefenderTower::onUpdate() {
 }
 
 int DefenderTower::balance() const {
-  if (const CoinsManager* c = coinss.get()) return c->score;
+  if (const BattleCounters* c = coinss.get()) return c->score;
   return campaign::keys::score.read(app().get<engine::SettingsStore>());
 }
 
@@ -78,14 +78,14 @@ void DefenderTower::pauseshoot() {
 void DefenderTower::nextweapon() {
   auto& store = app().get<engine::SettingsStore>();
   int score = campaign::keys::score.read(store);
-  if (CoinsManager* c = coinss.get()) c->score = score;
+  if (BattleCounters* c = coinss.get()) c->score = score;
   const int* price = nextPrice();
   if (!price || score < *price) {
     combat::playSound(*this, "404");
     return;
   }
   score -= *price;
-  if (CoinsManager* c = coinss.get()) c->score = score;
+  if (BattleCounters* c = coinss.get()) c->score = score;
   campaign::keys::score.write(store, score);
   combat::playSound(*this, "speedup");
   combat::copyTemplate(*this, fxx, transform().position());

@@ -29,7 +29,7 @@ class Button;
 class Image;
 class Text;
 }  // namespace engine
-class CoinsManager;
+class BattleCounters;
 class Extra_Move;
 class moveLeftRight;
 
@@ -53,7 +53,7 @@ class DefenderTower : public engine::Component {
   std::vector<engine::TemplateRef> Prefabs;
   std::vector<engine::Ref<engine::SceneObject>> towers;
   engine::TemplateRef fxx;
-  engine::Ref<CoinsManager> coinss;
+  engine::Ref<BattleCounters> coinss;
   engine::Ref<engine::Text> PcostText;
   engine::Ref<engine::AnimationPlayer> camAnim;  // kept for the scene; nothing reads it
   engine::Ref<engine::Animator> anim;

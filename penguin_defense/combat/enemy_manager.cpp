@@ -8,15 +8,15 @@
 #include "engine/physics3d/rigid_body3d.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/campaign_text.h"
-#include "penguin_defense/campaign/coins_manager.h"
-#include "penguin_defense/campaign/pengwin_health.h"
 #include "penguin_defense/combat/extra_weapon.h"
 #include "engine/render/particle_effect.h"
 #include "penguin_defense/combat/scene_links.h"
 #include "penguin_defense/combat/ship_homing.h"
+#include "penguin_defense/shared/battle_counters.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/campaign_text.h"
+#include "penguin_defense/shared/pengwin_health.h"
 #include "utilities/effects/camera_shake.h"
-#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 constexpr int kKillReward = 4;
@@ -25,7 +25,7 @@ constexpr float kSmokeHealth = 10.f;
 
 void EnemyManager::onStart() {
   pengwinAnim = combat::componentOn<engine::Animator>(*this, "Penguin1");
-  coinss = combat::componentOn<CoinsManager>(*this, "GameManager");
+  coinss = combat::componentOn<BattleCounters>(*this, "GameManager");
   shake = combat::componentOn<CameraShake>(*this, "Main Camera");
   pengwinH = combat::componentOn<PengwinHealth>(*this, "PLAYER DEF P");
   Extra = combat::componentOn<Extraweapon>(*this, "Extra Weapon");
@@ -58,7 +58,7 @@ void EnemyManager::Hurtenemy(float damage) {
   curentHealth = std::clamp(curentHealth, 0.f, std::max(health, 0.f)) - damage;
   if (curentHealth <= 0.f) {
     auto& store = app().get<engine::SettingsStore>();
-    if (CoinsManager* coins = coinss.get()) {
+    if (BattleCounters* coins = coinss.get()) {
       coins->score += kKillReward;
       campaign::keys::score.write(store, coins->score);
       coins->kill += 1.f;

@@ -18,7 +18,7 @@ class ParticleEffect;
 class RigidBody3D;
 class Text;
 }  // namespace engine
-class CoinsManager;
+class BattleCounters;
 class PengwinHealth;
 class CameraShake;
 class Extraweapon;
@@ -31,7 +31,7 @@ class EnemyManager : public engine::Component {
   engine::Ref<engine::SceneObject> smokeeffect;
   engine::Ref<engine::ParticleEffect> hiteffect;  // restarted on every hit that does not kill
   engine::TemplateRef exploisioneffect;
-  engine::Ref<CoinsManager> coinss;
+  engine::Ref<BattleCounters> coinss;
   engine::Ref<engine::Animator> pengwinAnim;
   engine::Ref<CameraShake> shake;
   engine::Ref<PengwinHealth> pengwinH;

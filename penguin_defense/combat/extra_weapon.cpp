@@ -4,10 +4,10 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/scene_links.h"
+#include "penguin_defense/shared/battle_counters.h"
+#include "penguin_defense/shared/campaign_keys.h"
 #include "utilities/effects/camera_shake.h"
-#include "penguin_defense/campaign/campaign_keys.h"
 
 namespace {
 constexpr float kThunderTime = 0.8f;
@@ -15,7 +15,7 @@ constexpr float kBarrageHit = 15.f;
 }  // namespace
 
 void Extraweapon::onStart() {
-  coinss = combat::componentOn<CoinsManager>(*this, "GameManager");
+  coinss = combat::componentOn<BattleCounters>(*this, "GameManager");
   cur_health = max_health;
 }
 
@@ -56,7 +56,7 @@ void Extraweapon::pay(int price) {
     balance -= price;
     campaign::keys::score.write(store, balance);
   }
-  if (CoinsManager* c = coinss.get()) c->score = balance;
+  if (BattleCounters* c = coinss.get()) c->score = balance;
 }
 
 void Extraweapon::startShake() {

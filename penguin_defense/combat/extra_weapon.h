@@ -17,7 +17,7 @@ namespace engine {
 class Button;
 class Image;
 }  // namespace engine
-class CoinsManager;
+class BattleCounters;
 class CameraShake;
 
 class Extraweapon : public engine::Component {
@@ -34,7 +34,7 @@ class Extraweapon : public engine::Component {
   engine::Ref<engine::Button> thunderButton;
   engine::Ref<engine::Button> MineButton;
   engine::Ref<engine::Button> barageButton;
-  engine::Ref<CoinsManager> coinss;
+  engine::Ref<BattleCounters> coinss;
   engine::Ref<CameraShake> shake;
   engine::Ref<engine::SceneObject> tower;  // kept for the scene; nothing reads it
   engine::Ref<engine::SceneObject> barageimage;

@@ -4,7 +4,7 @@
 #include "engine/store/settings_store.h"
 #include "penguin_defense/combat/fire_points.h"
 #include "penguin_defense/combat/scene_links.h"
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
 
 namespace {
 constexpr float kPause = 0.1f;

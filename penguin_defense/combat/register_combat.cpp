@@ -9,8 +9,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "penguin_defense/campaign/coins_manager.h"
-#include "penguin_defense/campaign/pengwin_health.h"
 #include "penguin_defense/combat/auxiliary_shooter.h"
 #include "penguin_defense/combat/bomb_explosion.h"
 #include "penguin_defense/combat/bullet_controller.h"
@@ -24,6 +22,8 @@
 #include "penguin_defense/combat/tower_selection.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/combat/translate.h"
+#include "penguin_defense/shared/battle_counters.h"
+#include "penguin_defense/shared/pengwin_health.h"
 #include "utilities/effects/camera_shake.h"
 
 namespace {
@@ -40,7 +40,7 @@ void describeTower(engine::Schema<T> s, const char* levelField, const char* labe
       .template field<std::vector<engine::TemplateRef>>("Prefabs", &T::Prefabs)
       .template field<std::vector<engine::Ref<engine::SceneObject>>>("towers", &T::towers)
       .template field<engine::TemplateRef>("fxx", &T::fxx)
-      .template field<engine::Ref<CoinsManager>>("coinss", &T::coinss)
+      .template field<engine::Ref<BattleCounters>>("coinss", &T::coinss)
       .template field<engine::Ref<engine::Text>>(labelField, &T::PcostText)
       .template field<engine::Ref<engine::AnimationPlayer>>("camAnim", &T::camAnim)
       .template field<engine::Ref<engine::Animator>>("anim", &T::anim)

@@ -10,7 +10,7 @@
 #include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "penguin_defense/campaign/campaign_links.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 namespace combat {
 

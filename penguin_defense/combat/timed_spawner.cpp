@@ -13,6 +13,9 @@ void TimedSpawner::spawnobject() {
     cancelInvoke("spawnobject");
     return;
   }
+  // The call keeps its time while the object is switched off (a level not being played), but
+  // makes nothing then.
+  if (!object().activeInHierarchy()) return;
   if (engine::SceneObject* copy = combat::copyTemplate(*this, spawnee, transform().position(), transform().rotation())) {
     if (auto* move = copy->getComponent<Translate>()) move->speed *= speedScale;
     if (auto* enemy = copy->getComponent<EnemyManager>()) enemy->health *= healthScale;

@@ -2,7 +2,8 @@
 // TimedSpawner: makes copies of a template at its own place on a repeating delay — the first
 // after spawnTime, then one every spawnDelay — until stopped. The battle's end calls stop(),
 // which ends the repetition at once; a spawner whose stopspawning flag is raised otherwise
-// makes no further copy either, so nothing appears after the battle is over.
+// makes no further copy either, so nothing appears after the battle is over. While its object
+// is inactive (the spawners of levels not being played) it makes nothing.
 // A level makes its enemies faster or tougher than their template with speedScale and
 // healthScale: each copy's Translate speed and EnemyManager health are multiplied by them.
 

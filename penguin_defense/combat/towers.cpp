@@ -1,6 +1,6 @@
 #include "penguin_defense/combat/towers.h"
 
-#include "penguin_defense/campaign/campaign_keys.h"
+#include "penguin_defense/shared/campaign_keys.h"
 
 const TowerNames PlayerShoot::kNames{campaign::keys::bulletsindex, campaign::keys::Powercost, campaign::keys::towerindex, "B1", "B1Text"};
 const TowerNames Playershoot2::kNames{campaign::keys::bulletsindex2, campaign::keys::Powercost2, campaign::keys::towerindex2, "B2", "B2Text"};

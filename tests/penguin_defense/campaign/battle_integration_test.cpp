@@ -19,8 +19,8 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_geometry.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/register_ui.h"
+#include "engine/ui/slider.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/combat/enemy_manager.h"
@@ -227,6 +227,7 @@ TEST_F(Campaign, EveryLevelOfTheShippedBattleSendsMoreFasterAndTougherEnemiesTha
     for (TimedSpawner* spawner : level->getComponentsInChildren<TimedSpawner>(true)) {
       for (SceneObject* old : app.findAllWithTag("Enemy")) old->destroy();
       play(1);
+      level->setActive(true);  // a switched-off level spawns nothing; the controller switches it off again
       spawner->spawnobject();
       const auto made = app.findAllWithTag("Enemy");
       ASSERT_EQ(made.size(), 1u) << level->name();

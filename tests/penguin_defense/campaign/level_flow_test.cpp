@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "penguin_defense/campaign/campaign_keys.h"
-#include "penguin_defense/campaign/coins_manager.h"
-#include "penguin_defense/campaign/enemy_health_bar.h"
-#include "penguin_defense/campaign/game_over_manager.h"
-#include "penguin_defense/campaign/pengwin_health.h"
-#include "penguin_defense/combat/enemy_manager.h"
-#include "penguin_defense/combat/timed_spawner.h"
-#include "penguin_defense/combat/towers.h"
 #include "engine/animation/animator.h"
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/physics3d/rigid_body3d.h"
 #include "engine/physics3d/sphere_collider3d.h"
+#include "penguin_defense/campaign/coins_manager.h"
+#include "penguin_defense/campaign/enemy_health_bar.h"
+#include "penguin_defense/campaign/game_over_manager.h"
+#include "penguin_defense/combat/enemy_manager.h"
+#include "penguin_defense/combat/timed_spawner.h"
+#include "penguin_defense/combat/towers.h"
+#include "penguin_defense/shared/campaign_keys.h"
+#include "penguin_defense/shared/pengwin_health.h"
 #include "support/campaign_fixture.h"
 
 using namespace engine;

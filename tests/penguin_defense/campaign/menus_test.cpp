@@ -5,12 +5,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
-#include "penguin_defense/campaign/campaign_text.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/loading_level.h"
 #include "penguin_defense/campaign/menu_camera.h"
 #include "penguin_defense/campaign/menu_manager.h"
 #include "penguin_defense/campaign/menu_scene.h"
+#include "penguin_defense/shared/campaign_text.h"
 #include "support/campaign_fixture.h"
 
 using namespace engine;

@@ -19,8 +19,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/coins_manager.h"
-#include "penguin_defense/campaign/pengwin_health.h"
 #include "penguin_defense/combat/towers.h"
+#include "penguin_defense/shared/pengwin_health.h"
 #include "tests/support/player_view.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/register_ui.h"
 #include "penguin_defense/campaign/coins_manager.h"
-#include "penguin_defense/campaign/pengwin_health.h"
+#include "penguin_defense/shared/pengwin_health.h"
 #include "penguin_defense/combat/register_combat.h"
 #include "utilities/audio/audio_manager.h"
 #include "utilities/effects/register_utilities_effects.h"

@@ -220,6 +220,24 @@ TEST_F(EnemyTest, HomingOntoADefenderItStandsOnOrStraightAboveKeepsAValidHeading
   }
 }
 
+// The battle scene starts its first level's spawners and then switches that level off when
+// another is played: a spawner on an inactive object makes nothing until it is active again.
+TEST_F(EnemyTest, SpawnerMakesNothingWhileItsObjectIsInactive) {
+  auto& level = makeObject("Level 0");
+  auto& s = app.createObject("Spawner", &level);
+  auto& spawner = s.addComponent<TimedSpawner>();
+  spawner.spawnee = ref("enemy/plain");
+  spawner.spawnTime = 1.f;
+  spawner.spawnDelay = 1.f;
+  app.step(kDt);  // started
+  level.setActive(false);
+  while (app.time().timePrecise() < 5.5) app.step(kDt);
+  EXPECT_EQ(countTagged("spawned"), 0u);
+  level.setActive(true);
+  while (app.time().timePrecise() < 6.5) app.step(kDt);
+  EXPECT_EQ(countTagged("spawned"), 1u);
+}
+
 // A finished battle stays empty: once stopped, by its flag or by stop(), a spawner makes nothing.
 TEST_F(EnemyTest, SpawnerMakesNoCopyOnceStopped) {
   for (const bool byCall : {false, true}) {

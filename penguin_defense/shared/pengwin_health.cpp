@@ -1,11 +1,11 @@
-#include "penguin_defense/campaign/pengwin_health.h"
+#include "penguin_defense/shared/pengwin_health.h"
 
 #include "engine/ui/image.h"
-#include "penguin_defense/campaign/campaign_links.h"
-#include "penguin_defense/campaign/coins_manager.h"
+#include "penguin_defense/shared/battle_counters.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 void PengwinHealth::onStart() {
-  coinss = campaign::componentOn<CoinsManager>(*this, "GameManager");
+  coinss = campaign::componentOn<BattleCounters>(*this, "GameManager");
   cur_health = max_health;
 }
 

@@ -7,14 +7,14 @@
 namespace engine {
 class Image;
 }
-class CoinsManager;
+class BattleCounters;
 
 class PengwinHealth : public engine::Component {
  public:
   engine::Ref<engine::Image> bar;
   float max_health = 150.f;
   float cur_health = 0.f;
-  engine::Ref<CoinsManager> coinss;
+  engine::Ref<BattleCounters> coinss;
 
   static constexpr float kHit = 15.f;
 

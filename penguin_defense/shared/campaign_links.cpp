@@ -1,4 +1,4 @@
-#include "penguin_defense/campaign/campaign_links.h"
+#include "penguin_defense/shared/campaign_links.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "penguin_defense/campaign/campaign_text.h"
+#include "penguin_defense/shared/campaign_text.h"
 
 #include <charconv>
 #include <cstdio>

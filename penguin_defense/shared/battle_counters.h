@@ -1,0 +1,16 @@
+#pragma once
+// BattleCounters: what the battle's pieces keep of the battle controller — the coin balance
+// "score" and the kill count "kill", copies of the stored values that towers, weapons and
+// enemies read and change directly, and the loss they report when the penguin falls. The
+// controller (CoinsManager) is one; the combat pieces know it only as this.
+
+#include "engine/core/component.h"
+
+class BattleCounters : public engine::Component {
+ public:
+  int score = 0;     // the coin balance "score"
+  float kill = 0.f;  // the kill count "kill"
+
+  // The lose sequence.
+  virtual void GameOver() = 0;
+};
