@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
+#include "engine/std_compat.h"
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
