@@ -1,5 +1,6 @@
 // The same headless runs, built natively and for the web (under node), print the same report:
 // both games and the launcher, over several seeds. Only resident memory differs by platform.
+// And the standard library's stand-ins (engine/std_compat.h) write what g++'s library writes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -35,3 +36,12 @@ for (const { scene, seed, frames } of runs) {
     assert.deepEqual(got, expected);
   });
 }
+
+test('the web build\'s stand-ins for the standard library write what the native library does', () => {
+  const nativeCompat = process.env.ARCADE_NATIVE_COMPAT, webCompat = process.env.ARCADE_WEB_COMPAT;
+  assert.ok(nativeCompat && webCompat, 'ARCADE_NATIVE_COMPAT and ARCADE_WEB_COMPAT name the two builds of std_compat_check');
+  const expected = execFileSync(nativeCompat, { encoding: 'utf8' });
+  const got = execFileSync('/usr/bin/node', ['--no-experimental-fetch', webCompat], { encoding: 'utf8' });
+  assert.match(expected, /^hash [0-9a-f]{16}$/m);
+  assert.equal(got, expected);
+});

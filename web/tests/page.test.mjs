@@ -20,7 +20,6 @@ const kSpeedValue = 'Canvas/Upgrade/TabsHolder/Panel/Value';
 test('the launcher loads behind a loading bar, with no console errors, one frame per animation frame', async () => {
   const { page, errors, close } = await openBrowser();
   try {
-    const started = Date.now();
     await firstFrame(page, url);
     const firstFrameMs = await page.evaluate(() => Module.arcadePage.firstFrameMs);
     assert.equal(await page.evaluate(() => document.getElementById('fill').style.width), '100%', 'the loading bar filled');
@@ -30,7 +29,7 @@ test('the launcher loads behind a loading bar, with no console errors, one frame
     await page.waitForTimeout(3000);
     const fps = ((await frames(page)) - f0) / ((Date.now() - t0) / 1000);
     assert.ok(fps > 5, `frames keep coming (${fps.toFixed(1)} per second)`);
-    console.log(`first frame after ${firstFrameMs.toFixed(0)} ms (page opened ${Date.now() - started} ms ago); ${fps.toFixed(1)} frames per second`);
+    console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page's script started; ${fps.toFixed(1)} frames per second`);
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
