@@ -11,7 +11,7 @@
 // began in (waitSeconds(0) resumes in the next frame). Waits: nextFrame(), waitSeconds (scaled
 // time), waitRealSeconds (unscaled), waitUntil(predicate checked once per frame).
 
-#include <coroutine>
+#include "engine/std_compat.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

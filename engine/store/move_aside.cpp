@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <system_error>
 
+#include "engine/std_compat.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <bit>
+#include "engine/std_compat.h"
 #include <system_error>
 #include <unistd.h>
 

@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cctype>
 #include <fstream>
+#include "engine/std_compat.h"
 #include <cstdlib>
 #include <cstdint>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "penguin_defense/shared/campaign_text.h"
 
-#include <charconv>
+#include "engine/std_compat.h"
 #include <cstdio>
 
 std::string shortestFloat(float value) {

@@ -1,7 +1,7 @@
 #include "stone_shooter/game/number_formatter_manager.h"
 
 #include <algorithm>
-#include <charconv>
+#include "engine/std_compat.h"
 #include <cmath>
 #include <string>
 

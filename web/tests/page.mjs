@@ -1,0 +1,81 @@
+// Helpers for the browser tests: Debian's chromium, headless, driven by playwright-core, on a
+// page served from the build by web/serve.mjs.
+import { createRequire } from 'node:module';
+import { serve } from '../serve.mjs';
+
+const require = createRequire(`${process.env.ARCADE_PLAYWRIGHT}/`);
+const { chromium } = require('playwright-core');
+
+const executablePath = process.env.ARCADE_CHROMIUM || '/usr/lib/chromium/chromium';
+// WebGL through the CPU renderer: there is no GPU here.
+const gpuArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
+export async function startServer() {
+  if (!process.env.ARCADE_WEB_PAGE) throw new Error('ARCADE_WEB_PAGE names the built page folder');
+  return serve(process.env.ARCADE_WEB_PAGE);
+}
+
+// A browser with one page; `errors` collects console errors and uncaught exceptions.
+// userDataDir: a profile folder kept between launches (IndexedDB included).
+export async function openBrowser({ userDataDir, args = [], viewport = { width: 450, height: 800 }, hasTouch = false } = {}) {
+  const options = { executablePath, headless: true, args: [...gpuArgs, ...args], viewport, hasTouch };
+  let browser = null, context;
+  if (userDataDir) {
+    context = await chromium.launchPersistentContext(userDataDir, options);
+  } else {
+    browser = await chromium.launch(options);
+    context = await browser.newContext({ viewport, hasTouch });
+  }
+  const page = context.pages()[0] || await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  const close = async () => { await context.close(); if (browser) await browser.close(); };
+  return { page, errors, close };
+}
+
+export async function firstFrame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.arcadePage && Module.arcadePage.frames > 0, null, { timeout: 60000 });
+}
+
+export const state = (page) => page.evaluate(() => Module.arcadePage.state());
+
+// Waits for the scene and a few of its frames, so its screen is laid out and listening.
+export async function waitForScene(page, name, timeout = 20000) {
+  await page.waitForFunction((n) => Module.arcadePage.state().scene === n, name, { timeout });
+  const f = await frames(page);
+  await page.waitForFunction((f0) => Module.arcadePage.frames > f0 + 10, f, { timeout });
+}
+
+export async function locate(page, path) {
+  const at = await page.evaluate((p) => Module.arcadePage.locate(p), path);
+  if (!at) throw new Error(`${path} is not on screen`);
+  return at;
+}
+
+// A mouse click (or a finger's tap) where a person would press the object.
+export async function tap(page, path, { touch = false } = {}) {
+  const { x, y } = await locate(page, path);
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+}
+
+export const sceneTree = (page) => page.evaluate(() => Module.arcadePage.scene());
+
+// The object at a slash-separated path in the live scene tree.
+export async function sceneObject(page, path) {
+  return findObject(await sceneTree(page), path);
+}
+
+export function findObject(tree, path) {
+  let list = tree.objects, found = null;
+  for (const name of path.split('/')) {
+    found = (list || []).find((o) => o.name === name);
+    if (!found) return null;
+    list = found.children;
+  }
+  return found;
+}
+
+export const frames = (page) => page.evaluate(() => Module.arcadePage.frames);

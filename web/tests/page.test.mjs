@@ -1,0 +1,186 @@
+// The page in headless chromium: it loads clean, each game opens from the launcher by mouse and
+// by touch, the stone shooter plays by dragging, the campaign reaches a battle, an upgrade bought
+// is still there after the browser was closed and opened again on the same profile, the layout
+// stays portrait inside any window, sound waits for the first tap, and a browser that cannot run
+// the games says why.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { startServer, openBrowser, firstFrame, state, waitForScene, tap, locate, sceneObject, sceneTree, findObject, frames } from './page.mjs';
+
+let server, url;
+before(async () => { ({ server, url } = await startServer()); });
+after(() => server.close());
+
+const kUpgrade = 'Canvas/Upgrade/TabsHolder/Panel/UpgradeButton';
+const kSpeedValue = 'Canvas/Upgrade/TabsHolder/Panel/Value';
+
+test('the launcher loads behind a loading bar, with no console errors, one frame per animation frame', async () => {
+  const { page, errors, close } = await openBrowser();
+  try {
+    await firstFrame(page, url);
+    const firstFrameMs = await page.evaluate(() => Module.arcadePage.firstFrameMs);
+    assert.equal(await page.evaluate(() => document.getElementById('fill').style.width), '100%', 'the loading bar filled');
+    assert.equal(await page.evaluate(() => document.getElementById('overlay').style.display), 'none', 'the bar is gone');
+    assert.equal((await state(page)).scene, 'Launcher');
+    const f0 = await frames(page), t0 = Date.now();
+    await page.waitForTimeout(3000);
+    const fps = ((await frames(page)) - f0) / ((Date.now() - t0) / 1000);
+    assert.ok(fps > 5, `frames keep coming (${fps.toFixed(1)} per second)`);
+    console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page's script started; ${fps.toFixed(1)} frames per second`);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+for (const [button, scene, touch] of [['Canvas/StoneShooterButton', 'StoneShooter', false], ['Canvas/CampaignButton', 'ZURA - dazevuz', true]]) {
+  test(`a ${touch ? 'tap' : 'click'} on ${button} opens ${scene}`, async () => {
+    const { page, errors, close } = await openBrowser({ hasTouch: touch });
+    try {
+      await firstFrame(page, url);
+      await tap(page, button, { touch });
+      await waitForScene(page, scene);
+      const f0 = await frames(page);
+      await page.waitForFunction((f) => Module.arcadePage.frames > f + 10, f0);
+      assert.deepEqual(errors, []);
+    } finally { await close(); }
+  });
+}
+
+test('stone shooter: a drag moves the cannon and play scores', async () => {
+  const { page, errors, close } = await openBrowser();
+  try {
+    await firstFrame(page, url);
+    await tap(page, 'Canvas/StoneShooterButton');
+    await waitForScene(page, 'StoneShooter');
+    const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; });
+    const at = (fx) => box.x + fx * box.w;
+    const y = box.y + 0.45 * box.h;  // the play area, above the upgrade panel
+    const cannonX = async () => (await sceneObject(page, 'Player')).position[0];
+    const start = await cannonX();
+    await page.mouse.move(at(0.5), y);
+    await page.mouse.down();
+    await page.mouse.move(at(0.2), y, { steps: 10 });
+    await page.waitForTimeout(500);
+    const left = await cannonX();
+    assert.ok(left < start - 0.1, `dragging left moves the cannon left (${start} to ${left})`);
+    await page.mouse.move(at(0.8), y, { steps: 20 });
+    await page.waitForTimeout(500);
+    const right = await cannonX();
+    assert.ok(right > left + 0.1, `dragging right moves it right (${left} to ${right})`);
+    // Keep the finger down and steer under the lowest stone, as a player does, until the score moves.
+    const fingerFor = (worldX) => Math.min(0.95, Math.max(0.05, 0.2 + 0.6 * (worldX - left) / (right - left)));
+    let score = 0;
+    for (let i = 0; i < 300 && score === 0; ++i) {
+      const tree = await sceneTree(page);
+      const stones = tree.objects.filter((o) => o.active && o.components.some((c) => c.type.endsWith('::Stone')));
+      if (stones.length > 0) {
+        const lowest = stones.reduce((a, b) => (b.position[1] < a.position[1] ? b : a));
+        await page.mouse.move(at(fingerFor(lowest.position[0])), y, { steps: 3 });
+      }
+      score = Number(findObject(tree, 'Canvas/Game/Score').components.find((c) => c.type === 'Text').text) || 0;
+      await page.waitForTimeout(100);
+    }
+    await page.mouse.up();
+    assert.ok(score > 0, 'breaking stones scores');
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('campaign: the menu opens and a battle starts', async () => {
+  const { page, errors, close } = await openBrowser();
+  try {
+    await firstFrame(page, url);
+    await tap(page, 'Canvas/CampaignButton');
+    await waitForScene(page, 'ZURA - dazevuz');
+    await tap(page, 'Canvas/Pages/Start page/Continue');
+    await waitForScene(page, 'Main');
+    await page.waitForTimeout(1000);
+    await locate(page, 'Canvas/HUD/B1');  // the battle's upgrade buttons are on screen
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('an upgrade bought survives closing and reopening the browser with the same profile', async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'arcade-profile-'));
+  try {
+    let bought;
+    {
+      const { page, errors, close } = await openBrowser({ userDataDir: profile });
+      try {
+        await firstFrame(page, url);
+        await tap(page, 'Canvas/StoneShooterButton');
+        await waitForScene(page, 'StoneShooter');
+        const before = (await state(page)).stored.Speed ?? 1;
+        const writes = await page.evaluate(() => Module.arcadeStore.written);
+        await tap(page, kUpgrade);
+        await page.waitForFunction((b) => (Module.arcadePage.state().stored.Speed ?? 1) > b, before);
+        bought = (await state(page)).stored.Speed;
+        // The frame that committed the purchase asks for a write to IndexedDB: wait for it.
+        await page.waitForFunction((w) => Module.arcadeStore.written > w && !Module.arcadeStore.writing, writes);
+        assert.deepEqual(errors, []);
+      } finally { await close(); }
+    }
+    const { page, errors, close } = await openBrowser({ userDataDir: profile });
+    try {
+      await firstFrame(page, url);
+      assert.equal((await state(page)).stored.Speed, bought, 'the store read back from IndexedDB holds the purchase');
+      await tap(page, 'Canvas/StoneShooterButton');
+      await waitForScene(page, 'StoneShooter');
+      await page.waitForTimeout(300);
+      const label = (await sceneObject(page, kSpeedValue)).components.find((c) => c.type === 'Text').text;
+      assert.notEqual(label, '1bps', 'the menu shows the bought speed');
+      assert.deepEqual(errors, []);
+    } finally { await close(); }
+  } finally { fs.rmSync(profile, { recursive: true, force: true }); }
+});
+
+test('the layout stays portrait and fills the window\'s height or width', async () => {
+  for (const viewport of [{ width: 1200, height: 700 }, { width: 400, height: 900 }]) {
+    const { page, close } = await openBrowser({ viewport });
+    try {
+      await firstFrame(page, url);
+      await page.waitForTimeout(300);
+      const c = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); const e = document.getElementById('canvas'); return { w: r.width, h: r.height, left: r.left, top: r.top, pw: e.width, ph: e.height }; });
+      assert.ok(Math.abs(c.w / c.h - 9 / 16) < 0.01, `9:16 (${c.w}x${c.h})`);
+      assert.ok(c.w <= viewport.width && c.h <= viewport.height, 'inside the window');
+      assert.ok(Math.abs(c.w - viewport.width) < 2 || Math.abs(c.h - viewport.height) < 2, 'as large as fits');
+      assert.ok(Math.abs(c.pw / c.ph - 9 / 16) < 0.01, `the drawing follows the box (${c.pw}x${c.ph})`);
+      // The launcher's button is where it is drawn: a click there opens the game.
+      await tap(page, 'Canvas/StoneShooterButton');
+      await waitForScene(page, 'StoneShooter');
+    } finally { await close(); }
+  }
+});
+
+test('sound starts with the first tap', async () => {
+  const { page, errors, close } = await openBrowser();
+  try {
+    await firstFrame(page, url);
+    // A browser a person uses holds a page's audio until a gesture; headless chromium never
+    // does, so the test holds it as they would.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended', 'frames alone start no sound');
+    await tap(page, 'Canvas/StoneShooterButton');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+// WebGL turned off by the browser's own switch; WebAssembly taken away before the page's scripts run.
+for (const [what, args, script] of [['WebGL', ['--disable-webgl', '--disable-3d-apis'], null],
+  ['WebAssembly', [], () => { delete window.WebAssembly; }]]) {
+  test(`a browser without ${what} is told so`, async () => {
+    const { page, close } = await openBrowser({ args });
+    try {
+      if (script) await page.addInitScript(script);
+      await page.goto(url);
+      await page.waitForFunction(() => document.getElementById('overlay').className === 'failed');
+      const message = await page.evaluate(() => document.getElementById('message').textContent);
+      assert.match(message, new RegExp(`${what} is missing`));
+      assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the program was not started');
+    } finally { await close(); }
+  });
+}
