@@ -152,7 +152,7 @@ bool WindowRunner::frame() {
   const uint64_t stepped = SDL_GetPerformanceCounter();
 
   painter_->draw(app_);
-  overlay_.draw(renderer_.get(), painter_->text().defaultFont(std::max(12, static_cast<int>(px.y) / 64)));
+  overlay_.draw(renderer_.get(), painter_->text().defaultFont(std::max(12, static_cast<int>(size_.y) / 64)));
   const uint64_t drawn = SDL_GetPerformanceCounter();
   SDL_RenderPresent(renderer_.get());
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

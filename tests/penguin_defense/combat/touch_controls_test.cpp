@@ -102,7 +102,7 @@ TEST_F(SelectionTest, ATapStartsExtraMoveOnTheFirstTowerTypeOnTheObjectHit) {
 // carries no tower. The tower whose volume the ray hit is the one selected.
 TEST_F(SelectionTest, TowersSharingARigidBodyAreEachSelectedByTheirOwnVolume) {
   auto& base = makeObject("Base");
-  base.addComponent<RigidBody3D>().setIsKinematic(true);
+  base.addComponent<RigidBody3D>().setKinematic(true);
   auto& left = target("Left", 5);
   auto& right = target("Right", 5);
   left.setParent(&base);
