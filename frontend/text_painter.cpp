@@ -66,6 +66,7 @@ TTF_Font* TextPainter::font(const std::string& name, int pixelSize) {
 }
 
 TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrapWidth, float pixelsPerUnit) {
+  ++made_;
   const bool labelBold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
   const bool labelItalic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
   const float spacing = std::isfinite(text.lineSpacing) ? text.lineSpacing : 1.f;
@@ -177,6 +178,7 @@ TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrap
 TextPainter::Piece* TextPainter::piece(const Placed& p) {
   auto it = pieces_.find(std::make_tuple(p.font, p.style, std::string_view(p.text)));
   if (it == pieces_.end()) {
+    ++made_;
     TTF_SetFontStyle(p.font, p.style);
     SurfacePtr surface(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!surface) return nullptr;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -66,6 +67,8 @@ class TextPainter {
   const std::vector<Overflow>& overflows() const { return lastOverflows_; }
 
   size_t cachedPieces() const { return pieces_.size(); }
+  // Layouts and pieces made so far: a frame that makes none shows only labels drawn before.
+  uint64_t madeSoFar() const { return made_; }
   size_t openFonts() const { return fonts_.size(); }
 
  private:
@@ -109,11 +112,22 @@ class TextPainter {
   std::map<std::pair<std::string, int>, FontPtr> fonts_;
   std::set<std::string> reportedFonts_;
   // Looked up by (font, style, text view), so finding a piece copies no text.
-  std::map<std::tuple<TTF_Font*, int, std::string>, Piece, std::less<>> pieces_;
+  using PieceKey = std::tuple<TTF_Font*, int, std::string>;
+  struct PieceOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
+      if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a) < std::get<1>(b);
+      return std::string_view(std::get<2>(a)) < std::string_view(std::get<2>(b));
+    }
+  };
+  std::map<PieceKey, Piece, PieceOrder> pieces_;
   std::map<std::string, Layout, std::less<>> layouts_;
   std::string layoutKey_;  // reused for every lookup
   std::vector<Overflow> overflows_, lastOverflows_;
   uint64_t frame_ = 1;
+  uint64_t made_ = 0;
 };
 
 }  // namespace frontend

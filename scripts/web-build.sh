@@ -5,12 +5,14 @@
 #   build/web/web/index.html      the page (index.js, index.wasm, index.data beside it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The native build's packages bring the header-only libraries the web build uses too.
+scripts/deps.sh
 scripts/web-deps.sh
 source scripts/web-env.sh
 build=${WEB_BUILD:-build/web}
 if [ ! -f "$build/build.ninja" ]; then
   emcmake cmake -S . -B "$build" "${web_cmake_args[@]}" -DARCADE_BUILD_TESTS=OFF -DARCADE_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="-fexceptions -Wno-deprecated-experimental-coroutine" \
+    -DCMAKE_CXX_FLAGS="-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option" \
     -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
 fi
 cmake --build "$build" -j "$web_jobs" --target arcade arcade_page std_compat_check

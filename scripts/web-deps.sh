@@ -5,7 +5,6 @@
 # The source packages come through a deb-src entry made from the machine's own apt source file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 packages=(emscripten chromium dpkg-dev xz-utils tcl)
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
@@ -13,11 +12,9 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-updated=no
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing missing packages: ${missing[*]}" >&2
   "${sudo[@]}" apt-get update -qq
-  updated=yes
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
@@ -27,16 +24,17 @@ mkdir -p "$web_cache/src" "$web_cache/build" "$web_prefix/stamps"
 # A deb-src twin of every deb entry in the system's apt sources (same addresses, suites and
 # components), so `apt-get source` can fetch what the installed -dev packages were built from.
 ensure_deb_src() {
-  local list=/etc/apt/sources.list.d/arcade-deb-src.sources
-  [ -f "$list" ] && return 0
-  local base=/etc/apt/sources.list.d/debian.sources
-  if [ ! -f "$base" ]; then
-    echo "web-deps: no $base to derive a deb-src entry from" >&2
+  local dir=/etc/apt/sources.list.d
+  [ -f "$dir/arcade-deb-src.sources" ] || [ -f "$dir/arcade-deb-src.list" ] && return 0
+  if [ -f "$dir/debian.sources" ]; then
+    sed -e 's/^Types:.*$/Types: deb-src/' "$dir/debian.sources" | "${sudo[@]}" tee "$dir/arcade-deb-src.sources" >/dev/null
+  elif grep -q '^deb ' /etc/apt/sources.list 2>/dev/null; then
+    sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list | "${sudo[@]}" tee "$dir/arcade-deb-src.list" >/dev/null
+  else
+    echo "web-deps: no apt source file ($dir/debian.sources or /etc/apt/sources.list) to derive a deb-src entry from" >&2
     exit 1
   fi
-  sed -e 's/^Types:.*$/Types: deb-src/' "$base" | "${sudo[@]}" tee "$list" >/dev/null
   "${sudo[@]}" apt-get update -qq
-  updated=yes
 }
 
 # The newest source version apt offers for a source package.
@@ -145,13 +143,11 @@ link_headers() {
 # In dependency order.
 libraries=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d bullet fmtlib spdlog sqlite3)
 
-built=0
+ensure_deb_src
 for pkg in "${libraries[@]}"; do
   recipe=recipe_${pkg//-/_}
-  # Without the deb-src entry no source versions are known; make it on first use.
-  ensure_deb_src
   version=$(source_version "$pkg")
-  key="$pkg-$version-$(declare -f "$recipe" cmake_lib | sha1sum | cut -c1-10)"
+  key="$pkg-$version-$( (declare -f "$recipe" cmake_lib; echo "$cxx_flags") | sha1sum | cut -c1-10)"
   [ -f "$web_prefix/stamps/$key" ] && continue
   echo "web-deps: building $pkg $version for the web" >&2
   src=$(fetch_source "$pkg" "$version")
@@ -160,7 +156,6 @@ for pkg in "${libraries[@]}"; do
   rm -f "$web_prefix/stamps/$pkg"-*
   touch "$web_prefix/stamps/$key"
   echo "web-deps: $pkg built in $((SECONDS - start)) s" >&2
-  built=$((built + 1))
 done
 mkdir -p "$web_prefix/include"
 link_headers

@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web-build.sh
-scripts/deps.sh
 scripts/build.sh release arcade std_compat_check
 source scripts/web-env.sh
 export ARCADE_NATIVE=$PWD/build/release/apps/arcade

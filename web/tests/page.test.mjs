@@ -35,14 +35,14 @@ test('the launcher loads behind a loading bar, with no console errors, one frame
 });
 
 for (const [button, scene, touch] of [['Canvas/StoneShooterButton', 'StoneShooter', false], ['Canvas/CampaignButton', 'ZURA - dazevuz', true]]) {
-  test(`a ${touch ? 'tap' : 'click'} on ${button} opens ${scene}`, async () => {
+  test(`a ${touch ? 'tap' : 'click'} on ${button} opens ${scene}, and Escape returns to the launcher`, async () => {
     const { page, errors, close } = await openBrowser({ hasTouch: touch });
     try {
       await firstFrame(page, url);
       await tap(page, button, { touch });
       await waitForScene(page, scene);
-      const f0 = await frames(page);
-      await page.waitForFunction((f) => Module.arcadePage.frames > f + 10, f0);
+      await page.keyboard.press('Escape');
+      await waitForScene(page, 'Launcher');
       assert.deepEqual(errors, []);
     } finally { await close(); }
   });

@@ -132,7 +132,7 @@ TEST_F(Battle, TappingEachTowerStartsExtraMoveAndCloseEndsIt) {
   }
 }
 
-TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitAndTheKillBarGrowsWithKills) {
+TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitTheKillBarGrowsWithKillsAndTheLossIsPlayable) {
   view.run(0.5);
   const int fullHealth = drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill);
   const auto [lo, hi] = screenRect(view, "Canvas/HUD/HealthBar");
@@ -159,6 +159,19 @@ TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitAndTheKillBarGrowsWithKills) 
   const int hurt = drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill);
   EXPECT_LT(hurt, fullHealth);
   EXPECT_NEAR(hurt, fullHealth * health->cur_health / health->max_health, 0.03f * fullHealth);
+
+  // Still nobody defends: the battle is lost, and its panel is as playable as the rest.
+  auto* controller = view.app().findObjectOfType<CoinsManager>();
+  ASSERT_NE(controller, nullptr);
+  for (int i = 0; i < 60 * 120 && !controller->hasLost(); ++i) view.frames(1);
+  ASSERT_TRUE(controller->hasLost());
+  view.frames(1);
+  EXPECT_TRUE(view.pageIsPlayable("defeat"));
+  EXPECT_EQ(drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill), 0);
+  const auto [panelLo, panelHi] = screenRect(view, "Canvas/LosePanel");
+  const auto [buttonLo, buttonHi] = screenRect(view, "Canvas/LosePanel/ResetButton");
+  EXPECT_TRUE(buttonLo.y >= panelLo.y && buttonHi.y <= panelHi.y && buttonLo.x >= panelLo.x && buttonHi.x <= panelHi.x)
+      << "\"New campaign\" sticks out of its panel";
 }
 
 TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
