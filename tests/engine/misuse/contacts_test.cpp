@@ -129,6 +129,7 @@ TEST(ContactRule, WhenEitherSideLeavesTheOtherHearsTheEndOnce) {
       ASSERT_EQ(r.sorted(), (std::vector<std::string>{"Mover enter Zone", "Zone enter Mover"}));
       r.journal.clear();
       SceneObject& leaving = row.zoneLeaves ? *r.zone : *r.mover;
+      const std::string leavingName = leaving.name();  // a destroyed one is gone after the frame
       switch (row.how) {
         case Leave::DisableCollider: (row.zoneLeaves ? r.zoneCollider : r.moverCollider)->setEnabled(false); break;
         case Leave::Deactivate: leaving.setActive(false); break;
@@ -136,7 +137,7 @@ TEST(ContactRule, WhenEitherSideLeavesTheOtherHearsTheEndOnce) {
       }
       r.frames(5);
       const std::string stays = row.zoneLeaves ? "Mover" : "Zone";
-      EXPECT_EQ(r.journal, (std::vector<std::string>{stays + " exit " + leaving.name()}));
+      EXPECT_EQ(r.journal, (std::vector<std::string>{stays + " exit " + leavingName}));
     }
 }
 
