@@ -47,7 +47,7 @@ Session::Session(const Options& options) : options_(options), app_(std::make_uni
   if (windowed_)
     frontend::installFrontendAudio(app, assets);
   else
-    engine::installAudio(app, std::make_unique<engine::RecordingAudioOutput>(app.time()), assets);
+    engine::installAudio(app, std::make_unique<engine::RecordingAudioOutput>(app.time(), engine::RecordingAudioOutput::kPlayJournal), assets);
   engine::installDevice(app, std::make_unique<engine::RecordingVibrationOutput>(app.time()));
 
   if (std::filesystem::exists(assets / "sprites.json")) engine::installSprites(app, assets / "sprites.json");

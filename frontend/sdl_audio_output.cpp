@@ -166,7 +166,7 @@ engine::Audio& installFrontendAudio(engine::Application& app, const std::filesys
   std::unique_ptr<engine::AudioOutput> output = SdlAudioOutput::open(app.log(), assetsDir, why);
   if (!output) {
     app.log().info("no sound device (" + why + "): sounds are recorded, not played");
-    output = std::make_unique<engine::RecordingAudioOutput>(app.time());
+    output = std::make_unique<engine::RecordingAudioOutput>(app.time(), engine::RecordingAudioOutput::kPlayJournal);
   }
   return engine::installAudio(app, std::move(output), assetsDir);
 }

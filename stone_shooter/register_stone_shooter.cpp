@@ -113,7 +113,9 @@ void registerStoneShooter(engine::Registry& registry) {
       .field("pickedUpCoinClip", &SoundManager::pickedUpCoinClip)
       .field("shootClip", &SoundManager::shootClip)
       .field("stoneCrashClip", &SoundManager::stoneCrashClip)
-      .field("gameOverClip", &SoundManager::gameOverClip);
+      .field("gameOverClip", &SoundManager::gameOverClip)
+      .check("miscAudioSource", [](const SoundManager& m) { return static_cast<bool>(m.miscAudioSource); }, "must name an AudioSource")
+      .check("shootAudioSource", [](const SoundManager& m) { return static_cast<bool>(m.shootAudioSource); }, "must name an AudioSource");
   registry.add<VibrationManager>("Quarrix::VibrationManager");
 
   // --- screens

@@ -186,6 +186,10 @@ JsonDocument parseJsonDocument(std::string_view text, const std::string& file) {
 JsonDocument readJsonDocument(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw SceneFileError(file.string(), "/", "no such file");
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxJsonFileBytes)
+    throw SceneFileError(file.string(), "/",
+                         "the file has " + std::to_string(size) + " bytes, more than the " +
+                             std::to_string(kMaxJsonFileBytes) + " a scene or template file may have");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneFileError(file.string(), "/", "cannot open the file");
   std::ostringstream bytes;

@@ -3,6 +3,7 @@
 // each object's keys in file order (fields are applied in the order the file gives them),
 // refuses duplicate keys and bounds the nesting depth, so no input can exhaust the stack.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,11 +30,14 @@ struct JsonDocument {
 
 // Deepest nesting of arrays and objects a file may use.
 inline constexpr size_t kMaxJsonDepth = 64;
+// Largest file read (4 MiB; the shipped scenes are below 100 KiB): a larger one is refused
+// before any of it is read.
+inline constexpr std::uintmax_t kMaxJsonFileBytes = 4u << 20;
 
 // Parses text; a syntax error is a SceneFileError naming file with "line L, column C", a
 // duplicate key or too deep a nesting one with the JSON path where it happens.
 JsonDocument parseJsonDocument(std::string_view text, const std::string& file);
-// Reads and parses a file; an unreadable file is a SceneFileError as well.
+// Reads and parses a file; an unreadable or too large file is a SceneFileError as well.
 JsonDocument readJsonDocument(const std::filesystem::path& file);
 
 // "/objects/0/name" for a list of segments (keys escaped as JSON pointers do: ~0 and ~1).

@@ -38,12 +38,17 @@ std::string listOf(const std::array<std::string_view, N>& list) {
   return out;
 }
 
+SceneObject& copyTemplate(const Template& t, Scene& into, SceneObject* parent, const Registry& registry,
+                          TemplateStore& templates, bool* heldActive, size_t& objects);
+
 // The ReadContext of one file: its JSON path, its roots and its pending resolutions.
 class FileReader final : public ReadContext {
  public:
+  // `objects` counts the objects made by the whole read, template copies' readers included.
   FileReader(std::string file, std::vector<std::string> basePath, const JsonKeyOrder* order, const Registry& registry,
-             TemplateStore& templates)
-      : file_(std::move(file)), path_(std::move(basePath)), order_(order), registry_(registry), templates_(templates) {}
+             TemplateStore& templates, size_t& objects)
+      : file_(std::move(file)), path_(std::move(basePath)), order_(order), registry_(registry), templates_(templates),
+        objects_(objects) {}
 
   SceneFileError error(const std::string& reason) const override { return SceneFileError(file_, jsonPointer(path_), reason); }
   void push(std::string_view key) override { path_.push_back(escapePointerSegment(key)); }
@@ -104,6 +109,7 @@ class FileReader final : public ReadContext {
   const JsonKeyOrder* order_;
   const Registry& registry_;
   TemplateStore& templates_;
+  size_t& objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Deferred> deferred_;
 };
@@ -197,6 +203,8 @@ SceneObject& FileReader::readObject(const Json& j, Scene& into, SceneObject* par
     name = read<std::string>(j["name"]);
     if (const std::string problem = objectNameProblem(name); !problem.empty()) fail(problem);
   }
+  if (++objects_ > kMaxSceneObjects)
+    fail("more than " + std::to_string(kMaxSceneObjects) + " objects in one scene file, template copies included");
   SceneObject& o = into.createObject(name, parent, j.contains("rect"));
   try {
     if (heldActive) {
@@ -246,7 +254,7 @@ SceneObject& FileReader::readInstance(const Json& j, const std::vector<std::stri
       fail(e.what());
     }
   }
-  SceneObject& root = readTemplateCopy(*t, into, parent, registry_, templates_, heldActive);
+  SceneObject& root = copyTemplate(*t, into, parent, registry_, templates_, heldActive, objects_);
   try {
     if (j.contains("name")) {
       PathScope at(*this, "name");
@@ -318,6 +326,13 @@ void FileReader::readRect(const Json& j, RectTransform& rt) {
     else
       fail("unknown key \"" + k + "\" in a rectangle (expected " + listOf(kRectKeys) + ")");
   }
+  // Along an axis whose anchors meet, the size is sizeDelta itself; between anchors apart it is
+  // added to the parent's span, where a negative value is an inset.
+  const Vec2 size = rt.sizeDelta(), low = rt.anchorMin(), high = rt.anchorMax();
+  if ((low.x == high.x && size.x < 0.f) || (low.y == high.y && size.y < 0.f)) {
+    PathScope at(*this, "sizeDelta");
+    fail("a rectangle's size cannot be negative, got [" + std::to_string(size.x) + ", " + std::to_string(size.y) + "]");
+  }
 }
 
 void FileReader::readComponents(const Json& list, SceneObject& o) {
@@ -349,6 +364,13 @@ void FileReader::readComponents(const Json& list, SceneObject& o) {
       if (!f) fail("unknown field \"" + k + "\" of " + type->name);
       guarded([&] { f->read(self, j[k], *this); });
     }
+    // After the references this component asked for, so a check sees them resolved.
+    for (const CheckInfo& check : type->schema.checks) {
+      PathScope at(*this, check.field);
+      defer([self, &check](ReadContext& ctx) {
+        if (!check.valid(self)) ctx.fail(check.field + " " + check.reason);
+      });
+    }
     made.emplace_back(c, type);
   }
   // Required siblings may come later in the list, so they are checked once all are there.
@@ -377,7 +399,8 @@ void readScene(const JsonDocument& doc, const std::string& file, Scene& into, co
   // In a live scene components would be created as they are added, before their fields and
   // references are read.
   if (into.isLive()) throw std::logic_error("scene files are read into scenes that are not live yet ('" + into.name() + "' is)");
-  FileReader reader(file, {}, doc.order.get(), registry, templates);
+  size_t objects = 0;
+  FileReader reader(file, {}, doc.order.get(), registry, templates, objects);
   reader.readSceneDocument(doc.value, into);
 }
 
@@ -389,9 +412,11 @@ void readSceneFile(const std::filesystem::path& file, Scene& into, const Registr
   readScene(readJsonDocument(file), file.string(), into, registry, templates);
 }
 
-SceneObject& readTemplateCopy(const Template& t, Scene& into, SceneObject* parent, const Registry& registry, TemplateStore& templates,
-                              bool* heldActive) {
-  FileReader reader(t.file(), {"root"}, t.keyOrder(), registry, templates);
+namespace {
+
+SceneObject& copyTemplate(const Template& t, Scene& into, SceneObject* parent, const Registry& registry,
+                          TemplateStore& templates, bool* heldActive, size_t& objects) {
+  FileReader reader(t.file(), {"root"}, t.keyOrder(), registry, templates, objects);
   SceneObject& root = reader.readRoot(t.root(), into, parent, heldActive);
   try {
     reader.resolveAll();
@@ -400,6 +425,14 @@ SceneObject& readTemplateCopy(const Template& t, Scene& into, SceneObject* paren
     throw;
   }
   return root;
+}
+
+}  // namespace
+
+SceneObject& readTemplateCopy(const Template& t, Scene& into, SceneObject* parent, const Registry& registry, TemplateStore& templates,
+                              bool* heldActive) {
+  size_t objects = 0;
+  return copyTemplate(t, into, parent, registry, templates, heldActive, objects);
 }
 
 }  // namespace engine

@@ -34,7 +34,11 @@
 // whole file is read, by paths from the file's roots ("Canvas/Menu/InfoPanel"); inside a
 // template they resolve within the copy, by the template's own names. Anything wrong is one
 // SceneFileError naming the file, the JSON path and the reason.
+//
+// Limits: a file is at most kMaxJsonFileBytes (json_document.h), and one scene file makes at
+// most kMaxSceneObjects objects, template copies included; larger ones are refused at once.
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -43,6 +47,9 @@
 #include "engine/assets/json_document.h"
 
 namespace engine {
+
+// Far above the shipped scenes (a few hundred objects), far below what makes loading slow.
+inline constexpr size_t kMaxSceneObjects = 20000;
 
 class Registry;
 class Scene;

@@ -36,9 +36,18 @@ struct MethodInfo {
   bool takesArgument = false;
 };
 
+// A rule a component read from a file must meet once the whole file is read (references
+// resolved): the file is refused at the field with the reason when it does not.
+struct CheckInfo {
+  std::string field;
+  std::function<bool(const void* object)> valid;
+  std::string reason;
+};
+
 // What is kept of a schema once the type is registered.
 struct SchemaInfo {
   std::vector<FieldInfo> fields;
+  std::vector<CheckInfo> checks;
   std::vector<std::type_index> required;
   // Parallel to required: whether a sibling counts as that type (derived types do).
   std::vector<std::function<bool(const Component&)>> requiredBy;
@@ -82,6 +91,15 @@ class Schema {
     info_.fields.push_back({std::move(name),
                             [set](void* o, const Json& j, ReadContext& ctx) { readProperty<M>(static_cast<T*>(o), set, j, ctx); },
                             [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); }});
+    return *this;
+  }
+
+  // A rule on the values read: a file that breaks it is refused at `field` with `reason`
+  // ("must not be negative"). Checked once the file's references are resolved.
+  template <class F>
+  Schema& check(std::string field, F valid, std::string reason) {
+    info_.checks.push_back({std::move(field), [valid](const void* o) { return valid(*static_cast<const T*>(o)); },
+                            std::move(reason)});
     return *this;
   }
 

@@ -1,6 +1,8 @@
 #include "engine/audio/recording_audio_output.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace engine {
 
@@ -12,6 +14,14 @@ RecordingAudioOutput::Entry RecordingAudioOutput::entry(Kind kind) const {
   return e;
 }
 
+void RecordingAudioOutput::record(Entry e) {
+  if (kept_ > 0 && entries_.size() == 2 * kept_) {
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(kept_));
+    dropped_ += kept_;
+  }
+  entries_.push_back(std::move(e));
+}
+
 void RecordingAudioOutput::startVoice(const VoiceStart& s) {
   Entry e = entry(Kind::Start);
   e.voice = s.voice;
@@ -21,7 +31,7 @@ void RecordingAudioOutput::startVoice(const VoiceStart& s) {
   e.pitch = s.pitch;
   e.loop = s.loop;
   e.oneShot = s.oneShot;
-  entries_.push_back(e);
+  record(std::move(e));
   active_.push_back({s.voice, s.source, s.clip->name, s.volume});
 }
 
@@ -35,7 +45,7 @@ void RecordingAudioOutput::stopVoice(VoiceId voice, StopReason reason) {
     e.clip = it->clip;
     active_.erase(it);
   }
-  entries_.push_back(e);
+  record(std::move(e));
 }
 
 void RecordingAudioOutput::setVoiceVolume(VoiceId voice, float volume) {
@@ -48,18 +58,18 @@ void RecordingAudioOutput::setVoiceVolume(VoiceId voice, float volume) {
       e.source = v.source;
       e.clip = v.clip;
     }
-  entries_.push_back(e);
+  record(std::move(e));
 }
 
 void RecordingAudioOutput::setMasterVolume(float volume) {
   Entry e = entry(Kind::MasterVolume);
   e.volume = volume;
   master_ = volume;
-  entries_.push_back(e);
+  record(std::move(e));
 }
 
 void RecordingAudioOutput::setPaused(bool paused) {
-  entries_.push_back(entry(paused ? Kind::Pause : Kind::Resume));
+  record(entry(paused ? Kind::Pause : Kind::Resume));
   paused_ = paused;
 }
 

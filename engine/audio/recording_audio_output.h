@@ -36,7 +36,9 @@ class RecordingAudioOutput : public AudioOutput {
   };
 
   // `time` is the application's clock (it outlives the Audio service that owns this output).
-  explicit RecordingAudioOutput(const Time& time) : time_(time) {}
+  // With `journalKept`, the journal keeps at least the latest that many entries (at most twice
+  // as many), so a run of hours does not hold every sound it ever asked for; 0 keeps all.
+  explicit RecordingAudioOutput(const Time& time, size_t journalKept = 0) : time_(time), kept_(journalKept) {}
 
   void startVoice(const VoiceStart& start) override;
   void stopVoice(VoiceId voice, StopReason reason) override;
@@ -44,7 +46,11 @@ class RecordingAudioOutput : public AudioOutput {
   void setMasterVolume(float volume) override;
   void setPaused(bool paused) override;
 
+  // A bound for applications that play for hours: journals of that many entries stay small.
+  static constexpr size_t kPlayJournal = 1024;
   const std::vector<Entry>& entries() const { return entries_; }
+  // Entries let go from the front of the journal so far.
+  size_t droppedEntries() const { return dropped_; }
   void clear() { entries_.clear(); }
   // Entries of one kind, optionally only those of one clip.
   std::vector<Entry> starts(std::string_view clip = {}) const { return select(Kind::Start, clip); }
@@ -59,10 +65,13 @@ class RecordingAudioOutput : public AudioOutput {
 
  private:
   Entry entry(Kind kind) const;
+  void record(Entry e);
   std::vector<Entry> select(Kind kind, std::string_view clip) const;
 
   const Time& time_;
+  size_t kept_;
   std::vector<Entry> entries_;
+  size_t dropped_ = 0;
   std::vector<Voice> active_;
   bool paused_ = false;
   float master_ = 1.f;

@@ -23,7 +23,8 @@ void registerRender(Registry& registry) {
       .property("nearClipPlane", &Camera::nearClipPlane, &Camera::setNearClipPlane)
       .property("farClipPlane", &Camera::farClipPlane, &Camera::setFarClipPlane)
       .property("backgroundColor", &Camera::backgroundColor, &Camera::setBackgroundColor)
-      .property("depth", &Camera::depth, &Camera::setDepth);
+      .property("depth", &Camera::depth, &Camera::setDepth)
+      .check("orthographicSize", [](const Camera& c) { return c.orthographicSize() >= 0.f; }, "must not be negative");
 
   registry.add<SpriteRenderer>("SpriteRenderer")
       .property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::setSprite)

@@ -88,9 +88,10 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& given, Log& l
         return store;
       case Kind::Damaged: break;
     }
-    store->lock_.release();
+    // Moved while still locked: the lock goes with the file, and is let go once it is aside.
     std::string moveError;
     const std::optional<fs::path> aside = moveAside(file, moveError);
+    store->lock_.release();
     if (!aside) {
       log.error(where + " is unusable (" + error.reason + ") and could not be moved aside (" + moveError +
                 "); nothing was deleted and settings are kept in memory only for this run");

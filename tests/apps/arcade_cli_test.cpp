@@ -151,6 +151,35 @@ TEST(ArcadeCli, ASecondInstanceOnTheSameSettingsFileIsRefused) {
   EXPECT_NE(second.err.find("another process"), std::string::npos) << second.err;
 }
 
+// Files past the documented limits are refused before they cost time or memory: a file of more
+// than 4 MiB, and a small file that makes more than 20,000 objects through a template.
+TEST(ArcadeCli, SceneFilesPastTheLimitsAreRefusedAtOnce) {
+  TempDir dir;
+  const fs::path big = dir.path / "big.json";
+  {
+    std::ofstream out(big);
+    out << "{\"objects\": [";
+    for (int i = 0; i < 200000; ++i) out << (i ? "," : "") << "{\"name\": \"Object" << i << "\"}";
+    out << "]}";
+  }
+  const fs::path many = dir.path / "many.json";
+  {
+    std::ofstream out(many);
+    out << "{\"objects\": [";
+    for (int i = 0; i < 20001; ++i) out << (i ? "," : "") << "{\"name\":\"o\"}";
+    out << "]}";
+  }
+  ASSERT_GT(fs::file_size(big), 4u << 20);
+  ASSERT_LT(fs::file_size(many), 4u << 20);
+  for (const auto& [file, reason] : {std::pair{big, "bytes, more than"}, std::pair{many, "more than 20000 objects"}}) {
+    const Result r = runArcade("--headless --frames 1 --memory-store --scene-file " + file.string());
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+  }
+}
+
 struct Damaged {
   const char* name;
   const char* text;
@@ -191,7 +220,15 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"missing_sibling", R"({"objects": [{"name": "A", "rect": {}, "components": [{"type": "SoundButton"}]}]})",
                 "/objects/0/components/0", "needs"},
         Damaged{"template_outside", R"({"objects": [{"name": "A", "template": "../../etc/passwd"}]})", "/objects/0/template",
-                "leaves assets/templates"}),
+                "leaves assets/templates"},
+        Damaged{"negative_orthographic_size",
+                R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "orthographic": true, "orthographicSize": -5}]}]})",
+                "/objects/0/components/0/orthographicSize", "must not be negative"},
+        Damaged{"negative_rectangle_size", R"({"objects": [{"name": "A", "rect": {"sizeDelta": [100, -20]}}]})",
+                "/objects/0/rect/sizeDelta", "cannot be negative"},
+        Damaged{"null_audio_source",
+                R"({"objects": [{"name": "S", "components": [{"type": "Quarrix::SoundManager", "miscAudioSource": null}]}]})",
+                "/objects/0/components/0/miscAudioSource", "must name an AudioSource"}),
     [](const ::testing::TestParamInfo<Damaged>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Long play: each game with its autoplay player for ten simulated minutes through the real
-// executable (built with the sanitizers in CI, so any memory error or leak fails the run), with
-// memory flat once the first minute is over. The hour is the same command with --frames 216000
-// (see README).
+// Long play: each game with its autoplay player for one simulated hour through the real
+// executable (built with the sanitizers in CI too, so any memory error or leak fails the run),
+// with resident memory flat once the first minute is over: what grows with play, at the rate of
+// a few megabytes an hour, shows as growth here.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr int kFrames = 36000;  // ten minutes at 60 frames a second
+constexpr int kFrames = 216000;  // an hour at 60 frames a second
+// After the first minute, caches and the allocator may settle by this much; play may not grow.
+constexpr long kSettleKiB = 1024;
 
 nlohmann::json play(const std::string& scene, int& status) {
   // Under the sanitizers a small quarantine of freed memory keeps the resident figure about the
@@ -35,8 +37,7 @@ void expectFlatMemory(const nlohmann::json& r) {
   const long minute = r["residentKiB"]["afterFirstMinute"].get<long>();
   const long end = r["residentKiB"]["end"].get<long>();
   ASSERT_GT(minute, 0);
-  // Nine more minutes of play may settle allocator caches, never grow with play.
-  EXPECT_LT(end - minute, 16 * 1024) << "resident memory grew from " << minute << " KiB to " << end << " KiB";
+  EXPECT_LE(end - minute, kSettleKiB) << "resident memory grew from " << minute << " KiB to " << end << " KiB";
 }
 
 struct Game {
@@ -46,7 +47,7 @@ struct Game {
 
 class LongPlay : public ::testing::TestWithParam<Game> {};
 
-TEST_P(LongPlay, TenMinutesWithoutErrorsOrGrowth) {
+TEST_P(LongPlay, AnHourWithoutErrorsOrGrowth) {
   int status = -1;
   const auto r = play(GetParam().scene, status);
   ASSERT_EQ(status, 0);

@@ -210,3 +210,29 @@ TEST(AudioWithoutService, PlayingNamesTheMissingService) {
 }
 
 }  // namespace
+
+namespace {
+
+// An application playing for hours keeps a bounded journal: the latest entries, in order, with
+// a count of those let go, and the voices still sounding are known all the same.
+TEST(RecordingJournal, KeepsTheLatestEntriesWithinItsBound) {
+  Application app;
+  auto output = std::make_unique<RecordingAudioOutput>(app.time(), 4);
+  RecordingAudioOutput* out = output.get();
+  Audio& audio = installAudio(app, std::move(output));
+  audio.library().add(tone("shot", 0.01f));
+  auto& s = app.createObject("Gun").addComponent<AudioSource>();
+  s.setClip("shot");
+  for (int i = 0; i < 50; ++i) {
+    s.play();
+    app.step(1.0 / 60.0);
+    EXPECT_LE(out->entries().size(), 8u);
+  }
+  ASSERT_GE(out->entries().size(), 4u);
+  EXPECT_EQ(out->entries().size() + out->droppedEntries(), 100u) << "a start and an end for each shot";
+  EXPECT_EQ(out->entries().back().kind, Kind::Stop);
+  EXPECT_EQ(out->entries().back().frame, 50u);
+  EXPECT_TRUE(out->activeVoices().empty());
+}
+
+}  // namespace
