@@ -46,8 +46,10 @@ long residentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Resident memory at the start, after the first minute, halfway through a headless run of known
+// length, and at the end.
 struct MemoryFigures {
-  long start = 0, afterFirstMinute = 0, end = 0;
+  long start = 0, afterFirstMinute = 0, halfway = 0, end = 0;
 };
 
 nlohmann::json report(Session& s, int frames, const Autoplayer* bot, const MemoryFigures& memory) {
@@ -64,7 +66,7 @@ nlohmann::json report(Session& s, int frames, const Autoplayer* bot, const Memor
                       {"scene", app.activeScene().name()},
                       {"seed", app.random().seed()},
                       {"stored", stored},
-                      {"residentKiB", {{"start", memory.start}, {"afterFirstMinute", memory.afterFirstMinute}, {"end", memory.end}}}};
+                      {"residentKiB", {{"start", memory.start}, {"afterFirstMinute", memory.afterFirstMinute}, {"halfway", memory.halfway}, {"end", memory.end}}}};
   nlohmann::json sounds = nlohmann::json::object();
   if (const auto* audio = app.find<engine::Audio>())
     for (const auto& [clip, count] : audio->startsByClip()) sounds[clip] = count;
@@ -162,6 +164,7 @@ int run(const Options& given) {
         app.step(options.dt);
         if (bot) bot->afterFrame();
         if (ran + 1 == kFramesPerMinute) memory.afterFirstMinute = residentKiB();
+        if (ran + 1 == frames / 2) memory.halfway = residentKiB();
       }
     }
     memory.end = residentKiB();

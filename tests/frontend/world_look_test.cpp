@@ -91,11 +91,14 @@ TEST(ClipToView, CutsAFaceToTheNearPlaneAndTheGuardBand) {
   clipToView(inside);
   ASSERT_EQ(inside.count, before.count);
   for (int i = 0; i < inside.count; ++i) EXPECT_EQ(inside.corner[i], before.corner[i]) << "a face in view is left as it was";
-  // A face cut by every plane keeps every corner it gains.
-  ClipPolygon wide = polygon({{-100, -100, 0.5f, 1}, {100, -100, 0.5f, 1}, {0, 100, -5, 0.1f}});
+  // A face far wider than the view on every side is cut down to the guard band's square.
+  ClipPolygon wide = polygon({{-100, -100, 0.5f, 1}, {100, -100, 0.5f, 1}, {0, 100, 0.5f, 1}});
   clipToView(wide);
-  EXPECT_GE(wide.count, 3);
-  EXPECT_LE(wide.count, kMaxClippedCorners);
+  ASSERT_EQ(wide.count, 4);
+  for (int i = 0; i < wide.count; ++i) {
+    EXPECT_NEAR(std::abs(wide.corner[i].x), 4.f, 1e-3f);
+    EXPECT_NEAR(std::abs(wide.corner[i].y), 4.f, 1e-3f);
+  }
 }
 
 }  // namespace
