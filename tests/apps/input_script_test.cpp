@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "apps/input_script.h"
-#include "apps/input_script_player.h"
 #include "apps/launcher.h"
 #include "engine/core/application.h"
 #include "engine/input/screen.h"
@@ -155,17 +154,15 @@ TEST_F(ScriptFile, APlayedScriptTapsWhereItSaysOnTheScriptsScreenAndGoesBack) {
     {"frame": 2, "finger": 3, "phase": "down", "x": 270, "y": 400},
     {"frame": 3, "finger": 3, "phase": "up"},
     {"frame": 40, "key": "back"}]})");
-  arcade::ScriptPlayer player(view.app(), arcade::readInputScript(file), [&] { arcade::goBack(view.app()); }, true);
-  EXPECT_EQ(player.length(), 41);
   std::vector<std::string> scenes;
-  for (int i = 0; i < player.length() + 2; ++i) {
-    player.beforeFrame();
-    view.frames(1);
-    if (scenes.empty() || scenes.back() != view.app().activeScene().name()) scenes.push_back(view.app().activeScene().name());
-  }
+  const auto loads = view.app().onSceneLoaded([&](engine::Scene& scene) { scenes.push_back(scene.name()); });
+  view.play(file);
+  view.frames(2);
+  view.app().unsubscribe(loads);
+  EXPECT_EQ(view.app().time().frameCount(), 41u + 2u);
   EXPECT_EQ(view.app().get<engine::Screen>().width(), 540);
   EXPECT_EQ(view.app().get<engine::Screen>().height(), 960);
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Launcher", "StoneShooter", "Launcher"}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"StoneShooter", "Launcher"}));
 }
 
 // Through the executable: a bad script or a --record with no window stops the run with one line

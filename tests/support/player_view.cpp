@@ -1,10 +1,14 @@
 #include "tests/support/player_view.h"
 
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <sstream>
 #include <utility>
 
+#include "apps/input_script.h"
+#include "apps/input_script_player.h"
+#include "apps/launcher.h"
 #include "apps/session.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
@@ -34,6 +38,7 @@ bool drawn(const engine::Graphic& g) {
   return g.isActiveAndEnabled() && g.drawColor().a > kVisibleAlpha;
 }
 
+// The visible texts at or under the object, joined by spaces (empty when none shows).
 std::string labelOf(const engine::SceneObject& o) {
   std::string label;
   for (const engine::Text* t : o.getComponentsInChildren<engine::Text>()) {
@@ -43,7 +48,7 @@ std::string labelOf(const engine::SceneObject& o) {
     if (!label.empty()) label += ' ';
     label += shown;
   }
-  return label.empty() ? o.name() : label;
+  return label;
 }
 
 // A widget: something a player presses for itself — a component that wants clicks (buttons,
@@ -131,6 +136,14 @@ void PlayerView::drag(Vec2 from, Vec2 to, int steps) {
   frames(1);
 }
 
+void PlayerView::play(const std::filesystem::path& script) {
+  arcade::ScriptPlayer player(app(), arcade::readInputScript(script), [this] { arcade::goBack(app()); }, true);
+  for (int64_t i = 0; i < player.length(); ++i) {
+    player.beforeFrame();
+    frames(1);
+  }
+}
+
 Vec2 PlayerView::screenOfWorld(engine::Vec3 world) const {
   const engine::Camera* camera = engine::Camera::main(session_->app());
   if (!camera) {
@@ -152,10 +165,10 @@ std::vector<PlayerView::Widget> PlayerView::visibleWidgets() const {
     const engine::Graphic* face = o.getComponent<engine::Graphic>();
     if (const auto* s = o.getComponent<engine::Selectable>(); s && s->targetGraphic) face = s->targetGraphic.get();
     const std::string label = labelOf(o);
-    if (!(face && drawn(*face)) && label == o.name()) return;
+    if (!(face && drawn(*face)) && label.empty()) return;
     const Vec2 centre = ((*quad)[0] + (*quad)[2]) * 0.5f;
     if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y) return;
-    out.push_back({engine::Ref<engine::SceneObject>(&o), o.path(), label, centre});
+    out.push_back({engine::Ref<engine::SceneObject>(&o), o.path(), label.empty() ? o.name() : label, centre});
   });
   return out;
 }
@@ -315,7 +328,9 @@ const Picture& PlayerView::paint() {
   }
 
   if (problems.str().empty()) return ::testing::AssertionSuccess();
-  const std::string file = "player_view_" + std::string(page) + ".png";
+  std::string file = "player_view_" + std::string(page) + ".png";
+  for (char& c : file)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '_';
   picture_.save(file);
   return ::testing::AssertionFailure() << "on the " << page << " (picture: " << file << "):" << problems.str();
 }

@@ -14,6 +14,7 @@
 //   EXPECT_TRUE(view.pageIsPlayable());
 //   view.tap(view.button("PLAY").centre);
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ class PlayerView {
   void tap(engine::Vec2 screen);
   // A press, `steps` moves (a frame each) to `to`, and the release.
   void drag(engine::Vec2 from, engine::Vec2 to, int steps = 10);
+  // Plays an input script (apps/input_script.h) as `arcade --headless --input` does: the
+  // screen takes its sizes, its frame 0 is the next frame, and it runs for the frames it covers.
+  void play(const std::filesystem::path& script);
   // The screen point of a world position through the main camera.
   engine::Vec2 screenOfWorld(engine::Vec3 world) const;
 
@@ -110,8 +114,8 @@ class PlayerView {
 
   // Paints, then checks every visible widget and label (see the top of this file). Pressing
   // each widget steps two frames (press, then the press cancelled, so nothing is clicked).
-  // The failure lists every problem and names the page, and saves the picture beside the
-  // test's working folder as player_view_<page>.png.
+  // The failure lists every problem and names the page, and saves the picture in the test's
+  // working folder as player_view_<page>.png (other characters than letters and digits as _).
   ::testing::AssertionResult pageIsPlayable(std::string_view page = "page");
 
  private:
