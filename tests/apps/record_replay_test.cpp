@@ -139,15 +139,15 @@ TEST(RecordAndReplay, AGameRecordedInTheWindowReplaysHeadlessToTheSameReportAndS
   ASSERT_TRUE(window.started());
   ASSERT_TRUE(pointer.find("Arcade", 20s)) << "the window did not appear";
   // The window is 540 x 960, half the 1080 x 1920 layout. A person clicks what they see drawn.
-  // (Colours are looked for beside the labels.)
-  ASSERT_TRUE(pointer.waitFor(110, 350, 0xe0683a, 20s)) << "the launcher's button is not drawn ";
+  // (Colours are looked for beside the labels, as the headless game paints them at this size.)
+  ASSERT_TRUE(pointer.waitFor(110, 350, 0xed8d61, 20s)) << "the launcher's button is not drawn ";
   pointer.click(270, 400);  // "Stone Shooter"
-  ASSERT_TRUE(pointer.waitFor(55, 685, 0x3a8fe0, 20s)) << "the chosen SPEED tab is not drawn";
+  ASSERT_TRUE(pointer.waitFor(70, 715, 0x4388d2, 20s)) << "the chosen SPEED tab is not drawn";
   // The tabs slide in with an overshoot; like a person, click again when the first one missed.
   bool marked = false;
   for (int attempt = 0; attempt < 5 && !marked; ++attempt) {
     pointer.click(385, 710);  // the POWER tab
-    marked = pointer.waitFor(285, 685, 0xe0683a, 3s);
+    marked = pointer.waitFor(300, 715, 0xd2663c, 3s);
   }
   ASSERT_TRUE(marked) << "the POWER tab is not marked chosen";
   pointer.click(270, 905);  // UPGRADE
