@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -22,10 +24,11 @@ CLI::Validator finiteRange(double low, double high) {
   std::snprintf(range, sizeof range, "from %g to %g", low, high);
   return CLI::Validator(
       [low, high, range = std::string(range)](std::string& value) {
-        double v = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v))
-          return "'" + value + "' is not a finite number";
+        // strtod, not from_chars: every standard library the game is built with has it for
+        // doubles. Leading spaces, which strtod would skip, are not a number either.
+        char* end = nullptr;
+        const double v = value.empty() || std::isspace(static_cast<unsigned char>(value[0])) ? NAN : std::strtod(value.c_str(), &end);
+        if (end != value.c_str() + value.size() || !std::isfinite(v)) return "'" + value + "' is not a finite number";
         if (v < low || v > high) return "'" + value + "' is not " + range;
         return std::string();
       },
@@ -71,7 +74,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   cli.add_option("--log-level", logLevel, "least severe log line shown: debug, info, warning (default), error, off")
       ->check(kLogLevel);
   cli.add_option("--input", o.input, "play an input script of touches and keys")->check(CLI::ExistingFile);
-  cli.add_option("--record", o.record, "write the window's touches and keys as an input script");
+  cli.add_option("--record", o.record, "write the window's touches and keys as an input script")->check(kNonEmpty);
   auto* scene = cli.get_option("--scene");
   scene->excludes(cli.get_option("--scene-file"));
   cli.get_option("--record")->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--input"));

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include "engine/std_compat.h"
 #include <cmath>
 #include <cstdlib>
 #include <span>

@@ -1,7 +1,7 @@
 #include "frontend/text_painter.h"
 
 #include <algorithm>
-#include <charconv>
+#include "engine/std_compat.h"
 #include <cmath>
 #include <limits>
 #include <stdexcept>
