@@ -13,7 +13,7 @@ namespace {
 
 // Every pixel value, alpha included, must come back as it went in, whatever its neighbours.
 TEST(PngEncoder, APictureReadsBackExactlyPixelForPixel) {
-  for (const auto [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{64, 33}}) {
+  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{64, 33}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     ASSERT_TRUE(picture);
@@ -25,7 +25,7 @@ TEST(PngEncoder, APictureReadsBackExactlyPixelForPixel) {
         std::memcpy(static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + 4 * x, &value, 4);
       }
     const std::vector<uint8_t> file = encodePng(*picture);
-    SurfacePtr back(IMG_LoadPNG_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))));
+    SurfacePtr back(IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1));
     ASSERT_TRUE(back) << IMG_GetError();
     SurfacePtr argb(SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     ASSERT_EQ(argb->w, w);

@@ -228,12 +228,13 @@ TEST_F(Stones, ABrokenStoneThrowsPiecesOfItsOwnColourFromTheEffectUsedLongestAgo
     auto& sprite = s.object().addComponent<engine::SpriteRenderer>();
     sprite.setSprite("stone");  // no library here: a white unit box
     sprite.color = {1.f, 0.5f, 0.25f, 1.f};
+    const engine::Color stoneColour = sprite.color;  // the stone and its sprite go with the break
     fire(at[i], 1);
     frames(2);
     engine::ParticleEffect& used = *effects[static_cast<size_t>(i) % 2];
     EXPECT_TRUE(used.isPlaying()) << "break " << i;
     EXPECT_EQ(engine::Vec2(used.transform().position()), at[i]) << "break " << i;
-    EXPECT_EQ(used.startColor, sprite.color) << "a unit box's white, tinted like the stone";
+    EXPECT_EQ(used.startColor, stoneColour) << "a unit box's white, tinted like the stone";
   }
   EXPECT_EQ(effects[0]->playCount(), firstBefore + 2) << "the first effect served the first and third breaks";
 }
