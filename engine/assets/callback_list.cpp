@@ -40,8 +40,8 @@ void CallbackList::invoke(const Component* caller) const {
   for (const Entry& e : entries)
     if (Component* c = e.target.get(); c && e.method)
       run(caller ? caller : c, "call " + e.methodName, [&] { e.method->call(*c, e.arg); });
-  for (auto& [id, fn] : listeners)
-    if (fn) run(caller, "listener", [&] { fn(); });
+  for (auto& listener : listeners)
+    if (listener.second) run(caller, "listener", [&listener] { listener.second(); });
   if (first) std::rethrow_exception(first);
 }
 
