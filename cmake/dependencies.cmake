@@ -20,7 +20,11 @@ if(ARCADE_BUILD_FRONTEND)
   find_package(SDL2_ttf REQUIRED)
   find_package(SDL2_image REQUIRED)
   find_package(SDL2_mixer REQUIRED)
-  find_package(ZLIB REQUIRED)
+  # The screenshot encoder deflates with zlib; the web build, which has no zlib, writes its
+  # pictures through SDL_image instead.
+  if(NOT EMSCRIPTEN)
+    find_package(ZLIB REQUIRED)
+  endif()
   # A static-only install (the web build's) names its targets with "-static".
   foreach(lib SDL2_ttf SDL2_image SDL2_mixer)
     if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)

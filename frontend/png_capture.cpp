@@ -6,7 +6,11 @@
 #include <stdexcept>
 
 #include "engine/input/screen.h"
+#ifdef ARCADE_PNG_THROUGH_SDL_IMAGE
+#include <SDL_image.h>
+#else
 #include "frontend/png_encoder.h"
+#endif
 
 namespace frontend {
 
@@ -39,11 +43,21 @@ SurfacePtr renderToSurface(engine::Application& app, int width, int height, cons
 
 void savePng(engine::Application& app, const std::filesystem::path& path, int width, int height, const RenderOptions& options) {
   SurfacePtr surface = renderToSurface(app, width, height, options);
+#ifdef ARCADE_PNG_THROUGH_SDL_IMAGE
+  // Closing is checked too: a full disk may refuse only the buffered tail of the file.
+  SDL_RWops* out = SDL_RWFromFile(path.string().c_str(), "wb");
+  if (!out) throw std::runtime_error("cannot write the picture " + path.string() + ": " + SDL_GetError());
+  const bool written = IMG_SavePNG_RW(surface.get(), out, 0) == 0;
+  const std::string why = written ? "" : IMG_GetError();
+  if (SDL_RWclose(out) != 0 || !written)
+    throw std::runtime_error("cannot write the picture " + path.string() + ": " + (written ? SDL_GetError() : why));
+#else
   const std::vector<uint8_t> bytes = encodePng(*surface);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) throw std::runtime_error("cannot write the picture " + path.string() + ": " + std::strerror(errno));
+#endif
 }
 
 }  // namespace frontend
