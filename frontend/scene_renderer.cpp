@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include "engine/std_compat.h"
 #include <cmath>
 #include <cstdlib>
 #include <span>
@@ -13,6 +12,7 @@
 
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/std_compat.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"

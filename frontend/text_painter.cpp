@@ -1,11 +1,11 @@
 #include "frontend/text_painter.h"
 
 #include <algorithm>
-#include "engine/std_compat.h"
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "engine/std_compat.h"
 #include "frontend/rich_text.h"
 
 namespace frontend {
