@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ARCADE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ -n "${BENCH_BUILD:-}" ]; then
   build=$BENCH_BUILD
   [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -6,7 +6,7 @@ preset=${1:-release}; shift || true
 if [ ! -f "build/$preset/build.ninja" ]; then
   cmake --preset "$preset" >/dev/null
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ARCADE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ $# -gt 0 ]; then
   cmake --build --preset "$preset" -j "$jobs" --target "$@"
 else
