@@ -21,13 +21,13 @@ void Slider::set(float v, bool notify) {
   const float before = value();
   value_ = clampValue(v);
   updateVisuals();
-  if (notify && value_ != before) onValueChanged.invoke(value_);
+  if (notify && value_ != before) onValueChanged.invoke(*this, value_);
 }
 
 void Slider::settle(float before) {
   value_ = clampValue(before);
   updateVisuals();
-  if (value_ != before) onValueChanged.invoke(value_);
+  if (value_ != before) onValueChanged.invoke(*this, value_);
 }
 
 void Slider::setValue(float v) { set(v, true); }

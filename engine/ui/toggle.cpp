@@ -6,7 +6,7 @@ void Toggle::setIsOn(bool on) {
   if (on == isOn_) return;
   isOn_ = on;
   showGraphic();
-  onValueChanged.invoke(on);
+  onValueChanged.invoke(*this, on);
 }
 
 void Toggle::setIsOnWithoutNotify(bool on) {

@@ -1,14 +1,17 @@
 #pragma once
 // ValueChangedList<T>: what a slider or toggle calls when its value changes. The calls a scene
 // file lists (written like a button's click list, see callback_list.h) run first, each with
-// its own fixed argument, if any; then the listeners code added, with the new value.
-// Listeners added during a call run from the next one.
+// its own fixed argument, if any; then the listeners code added, with the new value. Each call
+// runs through the application's guard in the name of the slider or toggle that changed, so a
+// listener that throws is logged and the next one still runs. Listeners added during a call run
+// from the next one.
 
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "engine/assets/callback_list.h"
+#include "engine/core/application.h"
 
 namespace engine {
 
@@ -26,11 +29,11 @@ class ValueChangedList {
   }
   void removeAllListeners() { listeners_.clear(); }
 
-  void invoke(T value) const {
-    calls_.invoke();
+  void invoke(const Component& owner, T value) const {
+    calls_.invoke(&owner);
     const auto listeners = listeners_;  // a call may change this list
-    for (auto& [id, fn] : listeners)
-      if (fn) fn(value);
+    for (auto& listener : listeners)
+      if (listener.second) owner.app().guard(&owner, "value listener", [&] { listener.second(value); });
   }
 
   // The calls set up in the scene file.

@@ -14,6 +14,8 @@
 #include "engine/core/application.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 
 using namespace engine;
 
@@ -130,6 +132,25 @@ TEST_F(Misuse, AnExceptionFromAnyCallbackIsLoggedOnceAndTheLoopGoesOn) {
          EXPECT_EQ(m.counter, 1) << "the next listener still runs";
        },
        "listener", true},
+      {"slider value listener",
+       [](Rig& m) {
+         Slider& s = m.app.createObject("Victim", nullptr, true).addComponent<Slider>();
+         s.onValueChanged.addListener([](float) { boom(); });
+         s.onValueChanged.addListener([&m](float) { ++m.counter; });
+         s.setValue(0.5f);
+         EXPECT_EQ(m.counter, 1) << "the next listener still runs";
+         EXPECT_FLOAT_EQ(s.value(), 0.5f);
+       },
+       "value listener", true},
+      {"toggle value listener",
+       [](Rig& m) {
+         Toggle& t = m.app.createObject("Victim", nullptr, true).addComponent<Toggle>();
+         t.onValueChanged.addListener([](bool) { boom(); });
+         t.onValueChanged.addListener([&m](bool) { ++m.counter; });
+         t.setIsOn(!t.isOn());
+         EXPECT_EQ(m.counter, 1) << "the next listener still runs";
+       },
+       "value listener", true},
       {"onDisable through setEnabled",
        [](Rig& m) {
          Probe& p = m.probe("Victim");
