@@ -132,9 +132,13 @@ int run(const Options& given) {
   MemoryFigures memory;
   memory.start = residentKiB();
   int ran = 0;
+  // Fonts and sprites come from the same assets folder as the scenes.
+  frontend::RenderOptions render;
+  render.assetsDir = assetsFolder(options);
   try {
     if (session->windowed()) {
       frontend::WindowOptions window;
+      window.render = render;
       window.onBack = [&app] { goBack(app); };
       window.beforeFrame = [&] {
         if (player) player->beforeFrame();
@@ -169,7 +173,7 @@ int run(const Options& given) {
     }
     memory.end = residentKiB();
     if (recorder) writeInputScript(options.record, recorder->script());
-    if (!options.screenshot.empty()) frontend::savePng(app, options.screenshot);
+    if (!options.screenshot.empty()) frontend::savePng(app, options.screenshot, 0, 0, render);
   } catch (const std::exception& e) {
     printError(e.what());
     return 2;

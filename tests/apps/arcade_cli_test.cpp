@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/picture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -82,6 +84,26 @@ TEST(ArcadeCli, ScreenshotOfEachGameIsAPng) {
     EXPECT_EQ(std::string(sig + 1, 3), "PNG") << scene;
     fs::remove(png);
   }
+}
+
+// --assets names where scenes, sounds, fonts and sprites all come from: a copy of the assets whose
+// backdrop is plain magenta shows magenta in the picture.
+TEST(ArcadeCli, TheAssetsFolderGivesTheSpritesDrawn) {
+  TempDir dir;
+  const fs::path assets = dir.path / "assets";
+  fs::copy(ARCADE_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+  std::ofstream(assets / "sprites" / "shooter_backdrop.svg", std::ios::trunc)
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="2200" height="1400"><rect width="2200" height="1400" fill="#ff00ff"/></svg>)";
+  const fs::path png = dir.path / "shot.png";
+  const Result r = runArcade("--headless --memory-store --frames 30 --scene StoneShooter --assets " + assets.string() +
+                             " --screenshot " + png.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  ASSERT_TRUE(loaded) << IMG_GetError();
+  const arcade_test::Picture shot(frontend::SurfacePtr(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0)));
+  SDL_FreeSurface(loaded);
+  const float w = static_cast<float>(shot.width()), h = static_cast<float>(shot.height());
+  EXPECT_GT(shot.count({0.f, 0.f}, {w, h}, {255, 0, 255, 255}), shot.width() * shot.height() / 10);
 }
 
 // Arguments of the wrong type, and values of the right type that mean nothing, and an output
