@@ -87,7 +87,7 @@ void FieldCodec<CallbackList>::read(const Json& j, CallbackList& out, ReadContex
       if (!o) c.fail("call target \"" + target + "\" resolves to nothing");
       Component* found = nullptr;
       for (size_t k = 0; k < o->componentCount() && !found; ++k)
-        if (std::type_index(typeid(o->componentAt(k))) == type->type) found = &o->componentAt(k);
+        if (Component& candidate = o->componentAt(k); std::type_index(typeid(candidate)) == type->type) found = &candidate;
       if (!found) c.fail("\"" + target + "\" has no component " + type->name);
       const_cast<CallbackList::Entry&>(out.entries()[index]).target = Ref<Component>(found);
     });

@@ -69,7 +69,7 @@ const Template& TemplateStore::get(std::string_view path) {
     Scene check(*scratch_, "template check", -1);
     SceneObject& root = readTemplateCopy(*t, check, nullptr, registry_, *this);
     for (size_t i = 0; i < root.componentCount(); ++i)
-      if (const ComponentType* type = registry_.find(std::type_index(typeid(root.componentAt(i)))))
+      if (const Component& c = root.componentAt(i); const ComponentType* type = registry_.find(std::type_index(typeid(c))))
         t->rootComponents_.push_back(type->name);
   }
   const Template& stored = *t;
