@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <span>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -282,14 +284,17 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
 }
 
 uint32_t SceneRenderer::particleKey(const engine::ParticleEffect& fx) {
-  auto it = particleKeys_.find(&fx);
-  if (it != particleKeys_.end() && it->second.effect.get() == &fx) return it->second.key;
-  // Keys of effects that are gone are let go once they outnumber the living ones.
-  if (particleKeys_.size() > 2 * particles_.size() + 16)
-    std::erase_if(particleKeys_, [](const auto& kv) { return !kv.second.effect.alive(); });
-  const auto key = static_cast<uint32_t>(std::hash<std::string>{}(fx.object().path()));
-  particleKeys_.insert_or_assign(&fx, ParticleKey{engine::Ref<const engine::ParticleEffect>(&fx), key});
-  return key;
+  // The hash of the object's path, as SceneObject::path() writes it, built in a kept string.
+  auto append = [this](auto& self, const engine::SceneObject& o) -> void {
+    if (const engine::SceneObject* parent = o.parent()) {
+      self(self, *parent);
+      pathScratch_ += '/';
+    }
+    pathScratch_ += o.name();
+  };
+  pathScratch_.clear();
+  append(append, fx.object());
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(pathScratch_));
 }
 
 void SceneRenderer::drawParticles(const engine::Camera& camera) {

@@ -20,7 +20,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -88,7 +87,7 @@ class SceneRenderer {
   void fillPolygon(const Polygon& unit, const Corners& where, engine::Color color, SDL_Texture* texture, bool flipU = false,
                    bool flipV = false);
   SDL_Texture* spriteTexture(const engine::SpriteAsset& sprite);
-  // The key an effect's puff directions are drawn from, kept while the effect lives.
+  // The key an effect's puff directions are drawn from: the same every frame it lives.
   uint32_t particleKey(const engine::ParticleEffect& fx);
   engine::Vec2 toOutput(engine::Vec2 screen) const;
 
@@ -126,11 +125,7 @@ class SceneRenderer {
     size_t index;
   };
   std::vector<SpriteItem> spriteOrder_;
-  struct ParticleKey {
-    engine::Ref<const engine::ParticleEffect> effect;
-    uint32_t key;
-  };
-  std::unordered_map<const engine::ParticleEffect*, ParticleKey> particleKeys_;
+  std::string pathScratch_;
 };
 
 }  // namespace frontend
