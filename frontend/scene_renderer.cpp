@@ -79,6 +79,12 @@ uint64_t paintKey(float depth, int sortingOrder) {
   return uint64_t{1} << 63 | static_cast<uint64_t>(bits) << 31 | static_cast<uint32_t>(sortingOrder);
 }
 
+// A clip-space point on the output, in pixels.
+SDL_FPoint project(const Vec4& p, float width, float height) {
+  const float iw = p.w > 1e-6f ? 1.f / p.w : 1e6f;
+  return {(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height};
+}
+
 float unitFloat(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000); }
 
 const Polygon& boxOutline() {
@@ -230,28 +236,55 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
     const Uint8 alpha = byte(base.a);
     const SDL_BlendMode blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 
+    // Each corner is transformed (and, when it needs no clipping, projected) once, the first
+    // time a face turned towards the eye uses it.
+    const std::vector<Vec3>& corners = primitiveCorners(mesh->shape);
+    if (corners_.size() < corners.size()) corners_.resize(corners.size());
+    if (++stamp_ == 0) {
+      for (ProjectedCorner& pc : corners_) pc.stamp = 0;
+      stamp_ = 1;
+    }
+    auto corner = [&](uint16_t i) -> const ProjectedCorner& {
+      ProjectedCorner& pc = corners_[i];
+      if (pc.stamp == stamp_) return pc;
+      pc.stamp = stamp_;
+      pc.clip = toClip * Vec4(corners[i], 1.f);
+      const Vec4& p = pc.clip;
+      pc.outside = outsideView(p);
+      pc.inBand = withinGuardBand(p);
+      if (pc.inBand) pc.at = project(p, width, height);
+      return pc;
+    };
+
     for (const MeshTriangle& tri : primitiveMesh(mesh->shape)) {
       if (glm::dot(tri.normal, ortho ? forwardLocal : tri.a - eyeLocal) >= 0.f) continue;  // facing away
+      const ProjectedCorner& a = corner(tri.corner[0]);
+      const ProjectedCorner& b = corner(tri.corner[1]);
+      const ProjectedCorner& c3 = corner(tri.corner[2]);
+      if (a.outside & b.outside & c3.outside) continue;  // wholly beyond one side of the view
       const Vec3 n = tri.normal * inverseScale;
       const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, towardsLight) / glm::length(n));
       // Rounded half up, as byte() does; the channels are already within 0..255.
       const SDL_Color c{static_cast<Uint8>(red * light + 0.5f), static_cast<Uint8>(green * light + 0.5f),
                         static_cast<Uint8>(blue * light + 0.5f), alpha};
 
-      // Clipped in clip space to the near plane and the guard band, then projected.
-      ClipPolygon clipped;
-      clipped.corner[0] = toClip * Vec4(tri.a, 1.f);
-      clipped.corner[1] = toClip * Vec4(tri.b, 1.f);
-      clipped.corner[2] = toClip * Vec4(tri.c, 1.f);
-      clipped.count = 3;
-      clipToView(clipped);
-      const int count = clipped.count;
-      if (count < 3) continue;
       SDL_Vertex out[kMaxClippedCorners];
-      for (int i = 0; i < count; ++i) {
-        const Vec4& p = clipped.corner[i];
-        const float iw = p.w > 1e-6f ? 1.f / p.w : 1e6f;
-        out[i] = {{(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height}, c, {0, 0}};
+      int count = 3;
+      if (a.inBand && b.inBand && c3.inBand) {
+        out[0] = {a.at, c, {0, 0}};
+        out[1] = {b.at, c, {0, 0}};
+        out[2] = {c3.at, c, {0, 0}};
+      } else {
+        // Clipped in clip space to the near plane and the guard band, then projected.
+        ClipPolygon clipped;
+        clipped.corner[0] = a.clip;
+        clipped.corner[1] = b.clip;
+        clipped.corner[2] = c3.clip;
+        clipped.count = 3;
+        clipToView(clipped);
+        count = clipped.count;
+        if (count < 3) continue;
+        for (int i = 0; i < count; ++i) out[i] = {project(clipped.corner[i], width, height), c, {0, 0}};
       }
       const float depth = -glm::dot(depthRow, Vec4((tri.a + tri.b + tri.c) / 3.f, 1.f));
       const uint64_t key = paintKey(depth, mesh->sortingOrder);

@@ -117,6 +117,15 @@ class SceneRenderer {
     uint64_t paint;  // paintKey: lowest painted first
     uint32_t index;     // into triangles_, also the tie-breaker that keeps the order stable
   };
+  struct ProjectedCorner {  // a mesh corner as the mesh being drawn places it
+    engine::Vec4 clip;
+    SDL_FPoint at;     // on the output, when inBand
+    unsigned outside;  // outsideView's bits
+    bool inBand;       // withinGuardBand
+    uint32_t stamp;    // the mesh it was placed for (stamp_ then)
+  };
+  std::vector<ProjectedCorner> corners_;
+  uint32_t stamp_ = 0;
   std::vector<MeshTriangle2D> triangles_;
   std::vector<DepthKey> depthOrder_, sortScratch_;
   struct SpriteItem {
