@@ -35,7 +35,10 @@ std::span<SDL_Vertex> DrawList::appendTriangles(SDL_Texture* texture, SDL_BlendM
   const int base = call.vertexCount;
   const int n = static_cast<int>(3 * count);
   vertices_.resize(first + 3 * count);
-  for (int i = 0; i < n; ++i) indices_.push_back(base + i);
+  const size_t firstIndex = indices_.size();
+  indices_.resize(firstIndex + 3 * count);
+  int* index = indices_.data() + firstIndex;
+  for (int i = 0; i < n; ++i) index[i] = base + i;
   call.vertexCount += n;
   call.indexCount += n;
   return {vertices_.data() + first, 3 * count};

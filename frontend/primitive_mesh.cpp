@@ -14,8 +14,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 void quad(std::vector<MeshTriangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
-  out.push_back({a, b, c, n, {}});
-  out.push_back({a, c, d, n, {}});
+  out.push_back({a, b, c, n, (a + b + c) / 3.f, {}});
+  out.push_back({a, c, d, n, (a + c + d) / 3.f, {}});
 }
 
 // A triangle whose normal is its face's, turned to point away from `inside`.
@@ -25,7 +25,7 @@ void facet(std::vector<MeshTriangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 inside) 
   if (len < 1e-9f) return;
   n /= len;
   if (glm::dot(n, (a + b + c) / 3.f - inside) < 0.f) n = -n;
-  out.push_back({a, b, c, n, {}});
+  out.push_back({a, b, c, n, (a + b + c) / 3.f, {}});
 }
 
 std::vector<MeshTriangle> cube() {

@@ -15,6 +15,7 @@ namespace frontend {
 struct MeshTriangle {
   engine::Vec3 a, b, c;
   engine::Vec3 normal;  // unit, pointing out of the shape
+  engine::Vec3 centre;  // (a + b + c) / 3
   uint16_t corner[3];   // a, b and c in primitiveCorners
 };
 

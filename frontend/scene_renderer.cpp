@@ -220,6 +220,16 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
     // The mesh's placement is position + rotation * (scale * local), as Transform::transformPoint.
     const Mat4 model = glm::translate(Mat4(1.f), position) * glm::mat4_cast(rot) * glm::scale(Mat4(1.f), scale);
     const Mat4 toClip = viewProj * model;
+    // A mesh whose box (a little grown, to hold every corner) lies wholly beyond one side of
+    // the view has nothing in it.
+    {
+      const engine::Bounds box = mesh->localBounds();
+      const Vec3 lo = box.min() - box.extents() * 0.01f - Vec3(1e-3f), hi = box.max() + box.extents() * 0.01f + Vec3(1e-3f);
+      unsigned beyond = ~0u;
+      for (int i = 0; i < 8 && beyond; ++i)
+        beyond &= outsideView(toClip * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f));
+      if (beyond) continue;
+    }
     const Mat4 toView = view * model;
     const Vec4 depthRow(toView[0][2], toView[1][2], toView[2][2], toView[3][2]);
     // Faces turned away are culled in the shape's own units before anything is transformed:
@@ -286,33 +296,41 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
         if (count < 3) continue;
         for (int i = 0; i < count; ++i) out[i] = {project(clipped.corner[i], width, height), c, {0, 0}};
       }
-      const float depth = -glm::dot(depthRow, Vec4((tri.a + tri.b + tri.c) / 3.f, 1.f));
+      const float depth = -glm::dot(depthRow, Vec4(tri.centre, 1.f));
       const uint64_t key = paintKey(depth, mesh->sortingOrder);
       for (int i = 1; i + 1 < count; ++i) {
-        depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size())});
-        triangles_.push_back({{out[0], out[i], out[i + 1]}, blend});
+        depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size()), blend});
+        triangles_.push_back({{out[0], out[i], out[i + 1]}});
       }
     }
   }
   // Painter's order (frontend/mesh_layers.h), then the order made.
-  // A stable radix sort on the key, a byte at a time from the lowest; bytes that every key
-  // shares (the sorting order, mostly) are skipped.
+  // A stable radix sort on the key, a byte at a time from the lowest, with the counts of all
+  // eight bytes taken in one pass; bytes that every key shares (the sorting order, mostly)
+  // are skipped.
   sortScratch_.resize(depthOrder_.size());
-  for (int shift = 0; shift < 64; shift += 8) {
-    size_t counts[257] = {};
-    for (const DepthKey& k : depthOrder_) ++counts[((k.paint >> shift) & 0xff) + 1];
-    if (std::find(std::begin(counts) + 1, std::end(counts), depthOrder_.size()) != std::end(counts)) continue;
-    for (int b = 1; b < 257; ++b) counts[b] += counts[b - 1];
-    for (const DepthKey& k : depthOrder_) sortScratch_[counts[(k.paint >> shift) & 0xff]++] = k;
+  size_t counts[8][257] = {};
+  for (const DepthKey& k : depthOrder_)
+    for (int b = 0; b < 8; ++b) ++counts[b][((k.paint >> (8 * b)) & 0xff) + 1];
+  for (int b = 0; b < 8; ++b) {
+    size_t* count = counts[b];
+    if (std::find(count + 1, count + 257, depthOrder_.size()) != count + 257) continue;
+    for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
+    const int shift = 8 * b;
+    for (const DepthKey& k : depthOrder_) sortScratch_[count[(k.paint >> shift) & 0xff]++] = k;
     depthOrder_.swap(sortScratch_);
   }
   // One run per stretch of the same blend mode, written straight into the list.
   for (size_t i = 0; i < depthOrder_.size();) {
-    const SDL_BlendMode blend = triangles_[depthOrder_[i].index].blend;
+    const SDL_BlendMode blend = depthOrder_[i].blend;
     size_t end = i + 1;
-    while (end < depthOrder_.size() && triangles_[depthOrder_[end].index].blend == blend) ++end;
+    while (end < depthOrder_.size() && depthOrder_[end].blend == blend) ++end;
     SDL_Vertex* out = list_.appendTriangles(nullptr, blend, end - i).data();
-    for (; i < end; ++i, out += 3) std::copy_n(triangles_[depthOrder_[i].index].v, 3, out);
+    // The triangles are read out of the order they were made in: ask for each a few ahead.
+    for (; i < end; ++i, out += 3) {
+      if (i + 8 < depthOrder_.size()) __builtin_prefetch(&triangles_[depthOrder_[i + 8].index]);
+      std::copy_n(triangles_[depthOrder_[i].index].v, 3, out);
+    }
   }
 }
 

@@ -111,11 +111,11 @@ class SceneRenderer {
   std::vector<engine::Graphic*> graphics_;
   struct MeshTriangle2D {
     SDL_Vertex v[3];
-    SDL_BlendMode blend;
   };
   struct DepthKey {
     uint64_t paint;  // paintKey: lowest painted first
-    uint32_t index;     // into triangles_, also the tie-breaker that keeps the order stable
+    uint32_t index;  // into triangles_, in the order made, which the sort keeps among equals
+    SDL_BlendMode blend;
   };
   struct ProjectedCorner {  // a mesh corner as the mesh being drawn places it
     engine::Vec4 clip;

@@ -98,7 +98,8 @@ TEST(Primitives, ClosedShapesHaveOutwardNormalsAndTheirStatedSize) {
       EXPECT_EQ(corners[t.corner[0]], t.a);
       EXPECT_EQ(corners[t.corner[1]], t.b);
       EXPECT_EQ(corners[t.corner[2]], t.c);
-      const Vec3 centre = (t.a + t.b + t.c) / 3.f;
+      EXPECT_EQ(t.centre, (t.a + t.b + t.c) / 3.f);
+      const Vec3 centre = t.centre;
       if (shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad) {
         EXPECT_GT(glm::dot(t.normal, centre), 0.f);
       }
