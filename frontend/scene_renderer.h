@@ -70,6 +70,9 @@ class SceneRenderer {
   const DrawList& lastFrame() const { return list_; }
 
   TextPainter& text() { return text_; }
+  // How often the kept caches grew so far (label glyphs, pieces and layouts; drawings
+  // rasterised): a frame that grows none is a steady one, which allocates nothing.
+  uint64_t cachesGrown() const { return text_.madeSoFar() + static_cast<uint64_t>(svgs_.rasterisations()); }
   const SvgSpriteCache& svgSprites() const { return svgs_; }
 
  private:
