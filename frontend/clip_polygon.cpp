@@ -4,8 +4,6 @@ namespace frontend {
 
 namespace {
 
-constexpr float kGuardBand = 4.f;
-
 // Keeps the part of `in` where dist(p) >= 0 (Sutherland-Hodgman), into `out`.
 template <class Dist>
 void clipAgainst(const ClipPolygon& in, ClipPolygon& out, Dist dist) {

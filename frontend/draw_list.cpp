@@ -14,7 +14,7 @@ DrawList::Call& DrawList::openCall(SDL_Texture* texture, SDL_BlendMode blend) {
     Call& last = calls_.back();
     if (!last.copy && last.texture == texture && last.blend == blend) return last;
   }
-  return calls_.emplace_back(Call{texture, blend, false, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0, {}, {}});
+  return calls_.emplace_back(Call{texture, blend, false, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0, {}, {}, {}});
 }
 
 void DrawList::addTriangles(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices,
@@ -35,7 +35,10 @@ std::span<SDL_Vertex> DrawList::appendTriangles(SDL_Texture* texture, SDL_BlendM
   const int base = call.vertexCount;
   const int n = static_cast<int>(3 * count);
   vertices_.resize(first + 3 * count);
-  for (int i = 0; i < n; ++i) indices_.push_back(base + i);
+  const size_t firstIndex = indices_.size();
+  indices_.resize(firstIndex + 3 * count);
+  int* index = indices_.data() + firstIndex;
+  for (int i = 0; i < n; ++i) index[i] = base + i;
   call.vertexCount += n;
   call.indexCount += n;
   return {vertices_.data() + first, 3 * count};
@@ -55,9 +58,9 @@ void DrawList::addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const
   call.indexCount += 3 * (static_cast<int>(vertices.size()) - 2);
 }
 
-void DrawList::addCopy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint) {
+void DrawList::addCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& where, SDL_Color tint) {
   if (!texture) return;
-  calls_.push_back(Call{texture, SDL_BLENDMODE_BLEND, true, 0, 0, 0, 0, where, tint});
+  calls_.push_back(Call{texture, SDL_BLENDMODE_BLEND, true, 0, 0, 0, 0, source, where, tint});
 }
 
 void DrawList::submit(SDL_Renderer* renderer) const {
@@ -67,7 +70,7 @@ void DrawList::submit(SDL_Renderer* renderer) const {
     if (c.copy) {
       SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
       SDL_SetTextureAlphaMod(c.texture, c.tint.a);
-      SDL_RenderCopyF(renderer, c.texture, nullptr, &c.where);
+      SDL_RenderCopyF(renderer, c.texture, c.source.w > 0 ? &c.source : nullptr, &c.where);
       continue;
     }
     SDL_SetRenderDrawBlendMode(renderer, c.blend);

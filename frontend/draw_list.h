@@ -23,7 +23,8 @@ class DrawList {
   std::span<SDL_Vertex> appendTriangles(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
   // A triangle fan over `vertices` (a convex outline).
   void addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices);
-  void addCopy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint);
+  // A copy of `source` (all of the texture when its width is 0) into `where`.
+  void addCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& where, SDL_Color tint);
 
   void submit(SDL_Renderer* renderer) const;
 
@@ -36,7 +37,8 @@ class DrawList {
     SDL_BlendMode blend;
     bool copy;
     int firstVertex, vertexCount, firstIndex, indexCount;  // triangles
-    SDL_FRect where;                                       // copies
+    SDL_Rect source;                                       // copies
+    SDL_FRect where;
     SDL_Color tint;
   };
   Call& openCall(SDL_Texture* texture, SDL_BlendMode blend);

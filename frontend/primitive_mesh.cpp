@@ -1,5 +1,6 @@
 #include "frontend/primitive_mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -13,8 +14,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 void quad(std::vector<MeshTriangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
-  out.push_back({a, b, c, n});
-  out.push_back({a, c, d, n});
+  out.push_back({a, b, c, n, (a + b + c) / 3.f, {}});
+  out.push_back({a, c, d, n, (a + c + d) / 3.f, {}});
 }
 
 // A triangle whose normal is its face's, turned to point away from `inside`.
@@ -24,7 +25,7 @@ void facet(std::vector<MeshTriangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 inside) 
   if (len < 1e-9f) return;
   n /= len;
   if (glm::dot(n, (a + b + c) / 3.f - inside) < 0.f) n = -n;
-  out.push_back({a, b, c, n});
+  out.push_back({a, b, c, n, (a + b + c) / 3.f, {}});
 }
 
 std::vector<MeshTriangle> cube() {
@@ -108,12 +109,39 @@ std::vector<MeshTriangle> unitQuad() {
   return out;
 }
 
+struct Shape {
+  std::vector<MeshTriangle> triangles;
+  std::vector<Vec3> corners;
+};
+
+// Numbers the distinct corners of the triangles (equal positions are one corner).
+Shape indexed(std::vector<MeshTriangle> triangles) {
+  Shape shape;
+  auto corner = [&shape](const Vec3& p) {
+    const auto it = std::find(shape.corners.begin(), shape.corners.end(), p);
+    if (it != shape.corners.end()) return static_cast<uint16_t>(it - shape.corners.begin());
+    shape.corners.push_back(p);
+    return static_cast<uint16_t>(shape.corners.size() - 1);
+  };
+  for (MeshTriangle& t : triangles) {
+    t.corner[0] = corner(t.a);
+    t.corner[1] = corner(t.b);
+    t.corner[2] = corner(t.c);
+  }
+  shape.triangles = std::move(triangles);
+  return shape;
+}
+
+const Shape& shapeOf(PrimitiveShape shape) {
+  static const Shape shapes[] = {indexed(cube()), indexed(sphere()), indexed(capsule()), indexed(cylinder()), indexed(plane()),
+                                 indexed(unitQuad())};
+  const auto index = static_cast<size_t>(shape);
+  return shapes[index < std::size(shapes) ? index : 0];
+}
+
 }  // namespace
 
-const std::vector<MeshTriangle>& primitiveMesh(PrimitiveShape shape) {
-  static const std::vector<MeshTriangle> meshes[] = {cube(), sphere(), capsule(), cylinder(), plane(), unitQuad()};
-  const auto index = static_cast<size_t>(shape);
-  return meshes[index < std::size(meshes) ? index : 0];
-}
+const std::vector<MeshTriangle>& primitiveMesh(PrimitiveShape shape) { return shapeOf(shape).triangles; }
+const std::vector<Vec3>& primitiveCorners(PrimitiveShape shape) { return shapeOf(shape).corners; }
 
 }  // namespace frontend

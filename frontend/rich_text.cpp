@@ -1,20 +1,12 @@
 #include "frontend/rich_text.h"
 
-#include <cctype>
 #include <charconv>
-#include <string_view>
 
 namespace frontend {
 
 using engine::Color;
 
 namespace {
-
-struct Style {
-  bool bold = false, italic = false;
-  std::optional<Color> color;
-  std::optional<int> size;
-};
 
 std::optional<int> hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -23,46 +15,40 @@ std::optional<int> hexDigit(char c) {
   return std::nullopt;
 }
 
-// Applies one tag to the style stack; false when the text in brackets is not a tag.
-bool applyTag(std::string_view tag, std::vector<Style>& stack) {
-  auto push = [&](auto change) {
-    Style s = stack.back();
-    change(s);
-    stack.push_back(s);
-    return true;
-  };
-  auto pop = [&] {
-    if (stack.size() > 1) stack.pop_back();
-    return true;
-  };
-  if (tag == "b") return push([](Style& s) { s.bold = true; });
-  if (tag == "i") return push([](Style& s) { s.italic = true; });
-  if (tag == "/b" || tag == "/i" || tag == "/color" || tag == "/size") return pop();
-  if (tag.starts_with("color=") && tag.size() > 6) {
-    std::string value(tag.substr(6));
+// What a tag does: closes the innermost open one, or opens one that sets a part of the style.
+struct Tag {
+  bool close = false;
+  bool bold = false, italic = false;
+  std::optional<Color> color;  // a malformed value opens a tag that changes nothing
+  std::optional<int> size;
+};
+
+// The tag written between the brackets, or nothing when it is not one.
+std::optional<Tag> readTag(std::string_view tag) {
+  Tag t;
+  if (tag == "b") t.bold = true;
+  else if (tag == "i") t.italic = true;
+  else if (tag == "/b" || tag == "/i" || tag == "/color" || tag == "/size") t.close = true;
+  else if (tag.starts_with("color=") && tag.size() > 6) {
+    std::string_view value = tag.substr(6);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
       value = value.substr(1, value.size() - 2);
-    const std::optional<Color> c = parseTagColor(value);
-    return push([&](Style& s) {
-      if (c) s.color = c;
-    });
-  }
-  if (tag.starts_with("size=") && tag.size() > 5) {
+    t.color = parseTagColor(value);
+  } else if (tag.starts_with("size=") && tag.size() > 5) {
     int size = 0;
     const std::string_view v = tag.substr(5);
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), size);
-    const bool ok = ec == std::errc() && end == v.data() + v.size() && size > 0;
-    return push([&](Style& s) {
-      if (ok) s.size = size;
-    });
+    if (ec == std::errc() && end == v.data() + v.size() && size > 0) t.size = size;
+  } else {
+    return std::nullopt;
   }
-  return false;
+  return t;
 }
 
 }  // namespace
 
-std::optional<Color> parseTagColor(const std::string& value) {
-  static const std::pair<const char*, Color> named[] = {
+std::optional<Color> parseTagColor(std::string_view value) {
+  static const std::pair<std::string_view, Color> named[] = {
       {"red", {1, 0, 0, 1}},       {"green", {0, 0.5f, 0, 1}},    {"blue", {0, 0, 1, 1}},
       {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
       {"cyan", {0, 1, 1, 1}},      {"magenta", {1, 0, 1, 1}},     {"orange", {1, 0.65f, 0, 1}},
@@ -73,52 +59,59 @@ std::optional<Color> parseTagColor(const std::string& value) {
       if (value == name) return c;
     return std::nullopt;
   }
-  const std::string_view hex = std::string_view(value).substr(1);
-  std::vector<int> digits;
-  for (char ch : hex) {
-    const auto d = hexDigit(ch);
+  const std::string_view hex = value.substr(1);
+  if (hex.size() != 3 && hex.size() != 6 && hex.size() != 8) return std::nullopt;
+  int digits[8] = {};
+  for (size_t i = 0; i < hex.size(); ++i) {
+    const auto d = hexDigit(hex[i]);
     if (!d) return std::nullopt;
-    digits.push_back(*d);
+    digits[i] = *d;
   }
   float ch[4] = {1, 1, 1, 1};
-  if (digits.size() == 3) {
+  if (hex.size() == 3) {
     for (size_t i = 0; i < 3; ++i) ch[i] = static_cast<float>(digits[i] * 17) / 255.f;
-  } else if (digits.size() == 6 || digits.size() == 8) {
-    for (size_t i = 0; i < digits.size() / 2; ++i) ch[i] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.f;
   } else {
-    return std::nullopt;
+    for (size_t i = 0; i < hex.size() / 2; ++i) ch[i] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.f;
   }
   return Color{ch[0], ch[1], ch[2], ch[3]};
 }
 
-std::vector<TextRun> parseRichText(const std::string& text, bool richText) {
-  std::vector<TextRun> runs;
-  std::vector<Style> stack(1);
-  std::string current;
-  auto flush = [&] {
-    if (current.empty()) return;
-    const Style& s = stack.back();
-    runs.push_back({std::move(current), s.bold, s.italic, s.color, s.size});
-    current.clear();
+const std::vector<TextRun>& RichTextParser::parse(std::string_view text, bool richText) {
+  runs_.clear();
+  stack_.assign(1, Style{});
+  // Everything between two tags is shown as written, so each run is a stretch of the text.
+  size_t start = 0;
+  auto flush = [&](size_t end) {
+    if (end == start) return;
+    const Style& s = stack_.back();
+    runs_.push_back({text.substr(start, end - start), s.bold, s.italic, s.color, s.size});
   };
   for (size_t i = 0; i < text.size();) {
     if (richText && text[i] == '<') {
       const size_t close = text.find('>', i + 1);
-      if (close != std::string::npos) {
-        const std::string_view tag = std::string_view(text).substr(i + 1, close - i - 1);
-        std::vector<Style> trial = stack;
-        if (applyTag(tag, trial)) {
-          flush();
-          stack = std::move(trial);
+      if (close != std::string_view::npos) {
+        if (const std::optional<Tag> tag = readTag(text.substr(i + 1, close - i - 1))) {
+          flush(i);
+          if (tag->close) {
+            if (stack_.size() > 1) stack_.pop_back();
+          } else {
+            Style s = stack_.back();
+            s.bold |= tag->bold;
+            s.italic |= tag->italic;
+            if (tag->color) s.color = tag->color;
+            if (tag->size) s.size = tag->size;
+            stack_.push_back(s);
+          }
           i = close + 1;
+          start = i;
           continue;
         }
       }
     }
-    current += text[i++];
+    ++i;
   }
-  flush();
-  return runs;
+  flush(text.size());
+  return runs_;
 }
 
 }  // namespace frontend

@@ -5,7 +5,7 @@
 // characters engine::stripRichText keeps.
 
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -13,17 +13,31 @@
 namespace frontend {
 
 struct TextRun {
-  std::string text;
+  std::string_view text;  // a stretch of the parsed text, which must outlive the run
   bool bold = false;
   bool italic = false;
   std::optional<engine::Color> color;  // replaces the label's colour (its alpha still fades)
   std::optional<int> size;             // font size in canvas units, replacing the label's
 };
 
-std::vector<TextRun> parseRichText(const std::string& text, bool richText);
+// Keeps its lists between calls, so parsing allocates nothing once they have grown.
+class RichTextParser {
+ public:
+  // The runs of `text`, valid until the next call.
+  const std::vector<TextRun>& parse(std::string_view text, bool richText);
+
+ private:
+  struct Style {
+    bool bold = false, italic = false;
+    std::optional<engine::Color> color;
+    std::optional<int> size;
+  };
+  std::vector<Style> stack_;
+  std::vector<TextRun> runs_;
+};
 
 // "#rgb", "#rrggbb", "#rrggbbaa" or a colour name (red, green, blue, white, black, yellow,
 // cyan, magenta, orange, grey/gray); nothing for anything else.
-std::optional<engine::Color> parseTagColor(const std::string& value);
+std::optional<engine::Color> parseTagColor(std::string_view value);
 
 }  // namespace frontend

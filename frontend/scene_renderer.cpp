@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <span>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -75,6 +77,12 @@ uint64_t paintKey(float depth, int sortingOrder) {
   if (isGroundLayer(sortingOrder))  // the order fills 31 bits, the depth the 31 below
     return static_cast<uint64_t>(static_cast<uint32_t>(sortingOrder) ^ 0x80000000U) << 31 | bits >> 1;
   return uint64_t{1} << 63 | static_cast<uint64_t>(bits) << 31 | static_cast<uint32_t>(sortingOrder);
+}
+
+// A clip-space point on the output, in pixels.
+SDL_FPoint project(const Vec4& p, float width, float height) {
+  const float iw = p.w > 1e-6f ? 1.f / p.w : 1e6f;
+  return {(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height};
 }
 
 float unitFloat(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000); }
@@ -212,6 +220,16 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
     // The mesh's placement is position + rotation * (scale * local), as Transform::transformPoint.
     const Mat4 model = glm::translate(Mat4(1.f), position) * glm::mat4_cast(rot) * glm::scale(Mat4(1.f), scale);
     const Mat4 toClip = viewProj * model;
+    // A mesh whose box (a little grown, to hold every corner) lies wholly beyond one side of
+    // the view has nothing in it.
+    {
+      const engine::Bounds box = mesh->localBounds();
+      const Vec3 lo = box.min() - box.extents() * 0.01f - Vec3(1e-3f), hi = box.max() + box.extents() * 0.01f + Vec3(1e-3f);
+      unsigned beyond = ~0u;
+      for (int i = 0; i < 8 && beyond; ++i)
+        beyond &= outsideView(toClip * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f));
+      if (beyond) continue;
+    }
     const Mat4 toView = view * model;
     const Vec4 depthRow(toView[0][2], toView[1][2], toView[2][2], toView[3][2]);
     // Faces turned away are culled in the shape's own units before anything is transformed:
@@ -228,68 +246,106 @@ void SceneRenderer::drawMeshes(const engine::Camera& camera) {
     const Uint8 alpha = byte(base.a);
     const SDL_BlendMode blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 
+    // Each corner is transformed (and, when it needs no clipping, projected) once, the first
+    // time a face turned towards the eye uses it.
+    const std::vector<Vec3>& corners = primitiveCorners(mesh->shape);
+    if (corners_.size() < corners.size()) corners_.resize(corners.size());
+    if (++stamp_ == 0) {
+      for (ProjectedCorner& pc : corners_) pc.stamp = 0;
+      stamp_ = 1;
+    }
+    auto corner = [&](uint16_t i) -> const ProjectedCorner& {
+      ProjectedCorner& pc = corners_[i];
+      if (pc.stamp == stamp_) return pc;
+      pc.stamp = stamp_;
+      pc.clip = toClip * Vec4(corners[i], 1.f);
+      const Vec4& p = pc.clip;
+      pc.outside = outsideView(p);
+      pc.inBand = withinGuardBand(p);
+      if (pc.inBand) pc.at = project(p, width, height);
+      return pc;
+    };
+
     for (const MeshTriangle& tri : primitiveMesh(mesh->shape)) {
       if (glm::dot(tri.normal, ortho ? forwardLocal : tri.a - eyeLocal) >= 0.f) continue;  // facing away
+      const ProjectedCorner& a = corner(tri.corner[0]);
+      const ProjectedCorner& b = corner(tri.corner[1]);
+      const ProjectedCorner& c3 = corner(tri.corner[2]);
+      if (a.outside & b.outside & c3.outside) continue;  // wholly beyond one side of the view
       const Vec3 n = tri.normal * inverseScale;
       const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, towardsLight) / glm::length(n));
       // Rounded half up, as byte() does; the channels are already within 0..255.
       const SDL_Color c{static_cast<Uint8>(red * light + 0.5f), static_cast<Uint8>(green * light + 0.5f),
                         static_cast<Uint8>(blue * light + 0.5f), alpha};
 
-      // Clipped in clip space to the near plane and the guard band, then projected.
-      ClipPolygon clipped;
-      clipped.corner[0] = toClip * Vec4(tri.a, 1.f);
-      clipped.corner[1] = toClip * Vec4(tri.b, 1.f);
-      clipped.corner[2] = toClip * Vec4(tri.c, 1.f);
-      clipped.count = 3;
-      clipToView(clipped);
-      const int count = clipped.count;
-      if (count < 3) continue;
       SDL_Vertex out[kMaxClippedCorners];
-      for (int i = 0; i < count; ++i) {
-        const Vec4& p = clipped.corner[i];
-        const float iw = p.w > 1e-6f ? 1.f / p.w : 1e6f;
-        out[i] = {{(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height}, c, {0, 0}};
+      int count = 3;
+      if (a.inBand && b.inBand && c3.inBand) {
+        out[0] = {a.at, c, {0, 0}};
+        out[1] = {b.at, c, {0, 0}};
+        out[2] = {c3.at, c, {0, 0}};
+      } else {
+        // Clipped in clip space to the near plane and the guard band, then projected.
+        ClipPolygon clipped;
+        clipped.corner[0] = a.clip;
+        clipped.corner[1] = b.clip;
+        clipped.corner[2] = c3.clip;
+        clipped.count = 3;
+        clipToView(clipped);
+        count = clipped.count;
+        if (count < 3) continue;
+        for (int i = 0; i < count; ++i) out[i] = {project(clipped.corner[i], width, height), c, {0, 0}};
       }
-      const float depth = -glm::dot(depthRow, Vec4((tri.a + tri.b + tri.c) / 3.f, 1.f));
+      const float depth = -glm::dot(depthRow, Vec4(tri.centre, 1.f));
       const uint64_t key = paintKey(depth, mesh->sortingOrder);
       for (int i = 1; i + 1 < count; ++i) {
-        depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size())});
-        triangles_.push_back({{out[0], out[i], out[i + 1]}, blend});
+        depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size()), blend});
+        triangles_.push_back({{out[0], out[i], out[i + 1]}});
       }
     }
   }
   // Painter's order (frontend/mesh_layers.h), then the order made.
-  // A stable radix sort on the key, a byte at a time from the lowest; bytes that every key
-  // shares (the sorting order, mostly) are skipped.
+  // A stable radix sort on the key, a byte at a time from the lowest, with the counts of all
+  // eight bytes taken in one pass; bytes that every key shares (the sorting order, mostly)
+  // are skipped.
   sortScratch_.resize(depthOrder_.size());
-  for (int shift = 0; shift < 64; shift += 8) {
-    size_t counts[257] = {};
-    for (const DepthKey& k : depthOrder_) ++counts[((k.paint >> shift) & 0xff) + 1];
-    if (std::find(std::begin(counts) + 1, std::end(counts), depthOrder_.size()) != std::end(counts)) continue;
-    for (int b = 1; b < 257; ++b) counts[b] += counts[b - 1];
-    for (const DepthKey& k : depthOrder_) sortScratch_[counts[(k.paint >> shift) & 0xff]++] = k;
+  size_t counts[8][257] = {};
+  for (const DepthKey& k : depthOrder_)
+    for (int b = 0; b < 8; ++b) ++counts[b][((k.paint >> (8 * b)) & 0xff) + 1];
+  for (int b = 0; b < 8; ++b) {
+    size_t* count = counts[b];
+    if (std::find(count + 1, count + 257, depthOrder_.size()) != count + 257) continue;
+    for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
+    const int shift = 8 * b;
+    for (const DepthKey& k : depthOrder_) sortScratch_[count[(k.paint >> shift) & 0xff]++] = k;
     depthOrder_.swap(sortScratch_);
   }
   // One run per stretch of the same blend mode, written straight into the list.
   for (size_t i = 0; i < depthOrder_.size();) {
-    const SDL_BlendMode blend = triangles_[depthOrder_[i].index].blend;
+    const SDL_BlendMode blend = depthOrder_[i].blend;
     size_t end = i + 1;
-    while (end < depthOrder_.size() && triangles_[depthOrder_[end].index].blend == blend) ++end;
+    while (end < depthOrder_.size() && depthOrder_[end].blend == blend) ++end;
     SDL_Vertex* out = list_.appendTriangles(nullptr, blend, end - i).data();
-    for (; i < end; ++i, out += 3) std::copy_n(triangles_[depthOrder_[i].index].v, 3, out);
+    // The triangles are read out of the order they were made in: ask for each a few ahead.
+    for (; i < end; ++i, out += 3) {
+      if (i + 8 < depthOrder_.size()) __builtin_prefetch(&triangles_[depthOrder_[i + 8].index]);
+      std::copy_n(triangles_[depthOrder_[i].index].v, 3, out);
+    }
   }
 }
 
 uint32_t SceneRenderer::particleKey(const engine::ParticleEffect& fx) {
-  auto it = particleKeys_.find(&fx);
-  if (it != particleKeys_.end() && it->second.effect.get() == &fx) return it->second.key;
-  // Keys of effects that are gone are let go once they outnumber the living ones.
-  if (particleKeys_.size() > 2 * particles_.size() + 16)
-    std::erase_if(particleKeys_, [](const auto& kv) { return !kv.second.effect.alive(); });
-  const auto key = static_cast<uint32_t>(std::hash<std::string>{}(fx.object().path()));
-  particleKeys_.insert_or_assign(&fx, ParticleKey{engine::Ref<const engine::ParticleEffect>(&fx), key});
-  return key;
+  // The hash of the object's path, as SceneObject::path() writes it, built in a kept string.
+  auto append = [this](auto& self, const engine::SceneObject& o) -> void {
+    if (const engine::SceneObject* parent = o.parent()) {
+      self(self, *parent);
+      pathScratch_ += '/';
+    }
+    pathScratch_ += o.name();
+  };
+  pathScratch_.clear();
+  append(append, fx.object());
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(pathScratch_));
 }
 
 void SceneRenderer::drawParticles(const engine::Camera& camera) {

@@ -20,7 +20,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -71,6 +70,9 @@ class SceneRenderer {
   const DrawList& lastFrame() const { return list_; }
 
   TextPainter& text() { return text_; }
+  // How often the kept caches grew so far (label glyphs, pieces and layouts; drawings
+  // rasterised): a frame that grows none is a steady one, which allocates nothing.
+  uint64_t cachesGrown() const { return text_.madeSoFar() + static_cast<uint64_t>(svgs_.rasterisations()); }
   const SvgSpriteCache& svgSprites() const { return svgs_; }
 
  private:
@@ -88,7 +90,7 @@ class SceneRenderer {
   void fillPolygon(const Polygon& unit, const Corners& where, engine::Color color, SDL_Texture* texture, bool flipU = false,
                    bool flipV = false);
   SDL_Texture* spriteTexture(const engine::SpriteAsset& sprite);
-  // The key an effect's puff directions are drawn from, kept while the effect lives.
+  // The key an effect's puff directions are drawn from: the same every frame it lives.
   uint32_t particleKey(const engine::ParticleEffect& fx);
   engine::Vec2 toOutput(engine::Vec2 screen) const;
 
@@ -112,12 +114,21 @@ class SceneRenderer {
   std::vector<engine::Graphic*> graphics_;
   struct MeshTriangle2D {
     SDL_Vertex v[3];
-    SDL_BlendMode blend;
   };
   struct DepthKey {
     uint64_t paint;  // paintKey: lowest painted first
-    uint32_t index;     // into triangles_, also the tie-breaker that keeps the order stable
+    uint32_t index;  // into triangles_, in the order made, which the sort keeps among equals
+    SDL_BlendMode blend;
   };
+  struct ProjectedCorner {  // a mesh corner as the mesh being drawn places it
+    engine::Vec4 clip;
+    SDL_FPoint at;     // on the output, when inBand
+    unsigned outside;  // outsideView's bits
+    bool inBand;       // withinGuardBand
+    uint32_t stamp;    // the mesh it was placed for (stamp_ then)
+  };
+  std::vector<ProjectedCorner> corners_;
+  uint32_t stamp_ = 0;
   std::vector<MeshTriangle2D> triangles_;
   std::vector<DepthKey> depthOrder_, sortScratch_;
   struct SpriteItem {
@@ -126,11 +137,7 @@ class SceneRenderer {
     size_t index;
   };
   std::vector<SpriteItem> spriteOrder_;
-  struct ParticleKey {
-    engine::Ref<const engine::ParticleEffect> effect;
-    uint32_t key;
-  };
-  std::unordered_map<const engine::ParticleEffect*, ParticleKey> particleKeys_;
+  std::string pathScratch_;
 };
 
 }  // namespace frontend

@@ -1,12 +1,13 @@
 #include "frontend/text_painter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
 #include "engine/std_compat.h"
-#include "frontend/rich_text.h"
 
 namespace frontend {
 
@@ -22,69 +23,62 @@ constexpr uint64_t kKeepFrames = 30;
 
 // The outline's width for a font of `pixelSize` pixels.
 int outlineFor(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize / 15.0))); }
-constexpr SDL_Color kOutline{14, 18, 28, 255};
+constexpr uint32_t kOutlineRgb = 14u << 16 | 18u << 8 | 28u;
 constexpr float kOutlineOpacity = 0.85f;
 
 bool isLight(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f; }
 
 int ttfStyle(bool bold, bool italic) { return (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0); }
 
-int measure(TTF_Font* font, int style, const std::string& text) {
-  if (text.empty()) return 0;
-  TTF_SetFontStyle(font, style);
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-  return w;
+uint64_t pieceHash(TTF_Font* font, int style, std::string_view text) {
+  return std::hash<std::string_view>{}(text) ^ (std::hash<const void*>{}(font) * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(style));
 }
 
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, const std::filesystem::path& defaultFont, engine::Log& log)
-    : renderer_(renderer), defaultFont_(defaultFont), fontsDir_(defaultFont.parent_path()), log_(log) {
+    : renderer_(renderer), defaultFont_(defaultFont), fontsDir_(defaultFont.parent_path()), log_(log), atlas_(renderer) {
   if (!renderer_) throw std::invalid_argument("the text painter needs a renderer");
   if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   if (!font({}, 16)) throw std::runtime_error("cannot open the default font " + defaultFont_.string() + ": " + TTF_GetError());
 }
 
-TTF_Font* TextPainter::font(const std::string& name, int pixelSize) {
-  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  std::string file = name;
-  if (!file.empty() && !std::filesystem::is_regular_file(fontsDir_ / (file + ".ttf"))) {
-    if (reportedFonts_.insert(file).second) log_.error("no font file " + (fontsDir_ / (file + ".ttf")).string() + ": labels naming it use the default font");
-    file.clear();
-  }
-  auto key = std::make_pair(file, pixelSize);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second.get();
-  const std::filesystem::path path = file.empty() ? defaultFont_ : fontsDir_ / (file + ".ttf");
-  FontPtr f(TTF_OpenFont(path.string().c_str(), pixelSize));
-  if (!f) {
-    if (file.empty()) return nullptr;
-    return font({}, pixelSize);
-  }
-  return fonts_.emplace(key, std::move(f)).first->second.get();
+uint64_t TextPainter::madeSoFar() const {
+  return fonts_.size() + glyphs_.rendered() + atlas_.grown() + pieces_.made() + layouts_.made();
 }
 
-TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrapWidth, float pixelsPerUnit) {
-  ++made_;
+TTF_Font* TextPainter::font(std::string_view name, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  if (auto it = fontFor_.find(std::pair<std::string_view, int>(name, pixelSize)); it != fontFor_.end()) return it->second;
+  // A name and size not asked for before: open its font (the file's, else the default's).
+  const std::string file(name);
+  TTF_Font* found = nullptr;
+  if (!file.empty() && !std::filesystem::is_regular_file(fontsDir_ / (file + ".ttf"))) {
+    if (reportedFonts_.insert(file).second) log_.error("no font file " + (fontsDir_ / (file + ".ttf")).string() + ": labels naming it use the default font");
+  } else if (!file.empty()) {
+    FontPtr f(TTF_OpenFont((fontsDir_ / (file + ".ttf")).string().c_str(), pixelSize));
+    if (f) found = fonts_.emplace_back(std::move(f)).get();
+  }
+  if (!found && !file.empty()) {
+    found = font({}, pixelSize);
+  } else if (!found) {
+    FontPtr f(TTF_OpenFont(defaultFont_.string().c_str(), pixelSize));
+    if (!f) return nullptr;
+    found = fonts_.emplace_back(std::move(f)).get();
+  }
+  if (found) fontFor_.emplace(std::make_pair(file, pixelSize), found);
+  return found;
+}
+
+void TextPainter::makeLayout(Layout& layout, const engine::Text& text, float wrapWidth, float pixelsPerUnit) {
+  ++laidOut_;
   const bool labelBold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
   const bool labelItalic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
   const float spacing = std::isfinite(text.lineSpacing) ? text.lineSpacing : 1.f;
 
   // Words, spaces and line breaks, each with the style of its run.
-  struct Item {
-    std::string text;
-    TTF_Font* font;
-    int style;
-    int pixelSize;
-    std::optional<Color> color;
-    size_t run;
-    bool space, newline;
-  };
-  std::vector<Item> items;
-  const std::vector<TextRun> runs = parseRichText(text.text(), text.richText);
-  for (size_t r = 0; r < runs.size(); ++r) {
-    const TextRun& run = runs[r];
+  items_.clear();
+  for (const TextRun& run : richText_.parse(text.text(), text.richText)) {
     const float units = static_cast<float>(run.size.value_or(text.fontSize));
     const int px = std::clamp(static_cast<int>(std::lround(units * pixelsPerUnit)), 1, kMaxPixelSize);
     TTF_Font* f = font(text.font, px);
@@ -94,111 +88,128 @@ TextPainter::Layout TextPainter::makeLayout(const engine::Text& text, float wrap
     while (i < run.text.size()) {
       const char c = run.text[i];
       if (c == '\n' || c == ' ') {
-        items.push_back({std::string(1, c), f, style, px, run.color, r, c == ' ', c == '\n'});
+        items_.push_back({run.text.substr(i, 1), f, style, px, run.color, c == ' ', c == '\n'});
         ++i;
         continue;
       }
       const size_t end = run.text.find_first_of(" \n", i);
-      const size_t stop = end == std::string::npos ? run.text.size() : end;
-      items.push_back({run.text.substr(i, stop - i), f, style, px, run.color, r, false, false});
+      const size_t stop = end == std::string_view::npos ? run.text.size() : end;
+      items_.push_back({run.text.substr(i, stop - i), f, style, px, run.color, false, false});
       i = stop;
     }
   }
 
-  Layout layout;
   // Lines of items: greedy wrapping at word boundaries; a word wider than the box stays whole.
-  std::vector<std::vector<const Item*>> lines(1);
-  bool wrapped = false;
+  lineItems_.clear();
+  lineStarts_.assign(1, 0);
+  spaces_.clear();
+  bool wrapped = false, lineEmpty = true;
   float lineWidth = 0, pendingSpace = 0;
-  std::vector<const Item*> spaces;
-  for (const Item& it : items) {
+  for (uint32_t k = 0; k < items_.size(); ++k) {
+    const Item& it = items_[k];
     if (it.newline) {
-      lines.emplace_back();
+      lineStarts_.push_back(static_cast<uint32_t>(lineItems_.size()));
+      lineEmpty = true;
       lineWidth = pendingSpace = 0;
-      spaces.clear();
+      spaces_.clear();
       continue;
     }
     const float w = static_cast<float>(measure(it.font, it.style, it.text));
     if (it.space) {
-      spaces.push_back(&it);
+      spaces_.push_back(k);
       pendingSpace += w;
       continue;
     }
-    if (!lines.back().empty() && wrapWidth > 0 && lineWidth + pendingSpace + w > wrapWidth + 0.5f) {
+    if (!lineEmpty && wrapWidth > 0 && lineWidth + pendingSpace + w > wrapWidth + 0.5f) {
       wrapped = true;
-      lines.emplace_back();
+      lineStarts_.push_back(static_cast<uint32_t>(lineItems_.size()));
       lineWidth = 0;
     } else {
-      for (const Item* s : spaces) lines.back().push_back(s);
+      lineItems_.insert(lineItems_.end(), spaces_.begin(), spaces_.end());
       lineWidth += pendingSpace;
     }
-    spaces.clear();
+    spaces_.clear();
     pendingSpace = 0;
-    lines.back().push_back(&it);
+    lineItems_.push_back(k);
+    lineEmpty = false;
     lineWidth += w;
   }
+  lineStarts_.push_back(static_cast<uint32_t>(lineItems_.size()));
 
-  for (const auto& items_ : lines) {
+  layout.chars.clear();
+  layout.pieces.clear();
+  layout.lines.clear();
+  layout.height = 0;
+  const int fallbackPx = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)), 1, kMaxPixelSize);
+  TTF_Font* fallback = font(text.font, fallbackPx);
+  for (size_t l = 0; l + 1 < lineStarts_.size(); ++l) {
     Line line;
-    for (const Item* it : items_) {
-      if (!line.pieces.empty()) {
-        Placed& last = line.pieces.back();
-        if (last.font == it->font && last.style == it->style && last.color == it->color) {
-          last.text += it->text;
+    line.firstPiece = static_cast<uint32_t>(layout.pieces.size());
+    for (uint32_t k = lineStarts_[l]; k < lineStarts_[l + 1]; ++k) {
+      const Item& it = items_[lineItems_[k]];
+      if (layout.pieces.size() > line.firstPiece) {
+        Placed& last = layout.pieces.back();
+        if (last.font == it.font && last.style == it.style && last.color == it.color) {
+          layout.chars += it.text;
+          last.length += static_cast<uint32_t>(it.text.size());
           continue;
         }
       }
-      line.pieces.push_back({it->text, it->font, it->style, it->pixelSize, 0.f, it->color});
+      layout.pieces.push_back({static_cast<uint32_t>(layout.chars.size()), static_cast<uint32_t>(it.text.size()), it.font, it.style,
+                               it.pixelSize, 0.f, it.color});
+      layout.chars += it.text;
     }
+    line.pieceCount = static_cast<uint32_t>(layout.pieces.size()) - line.firstPiece;
     float x = 0;
-    int fallbackPx = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)), 1, kMaxPixelSize);
-    TTF_Font* fallback = font(text.font, fallbackPx);
-    for (Placed& p : line.pieces) {
+    for (uint32_t k = line.firstPiece; k < line.firstPiece + line.pieceCount; ++k) {
+      Placed& p = layout.pieces[k];
       p.x = x;
-      x += static_cast<float>(measure(p.font, p.style, p.text));
+      x += static_cast<float>(measure(p.font, p.style, std::string_view(layout.chars).substr(p.begin, p.length)));
       line.height = std::max(line.height, static_cast<float>(TTF_FontLineSkip(p.font)) * spacing);
       line.ascent = std::max(line.ascent, static_cast<float>(TTF_FontAscent(p.font)));
       line.inkHeight = std::max(line.inkHeight, static_cast<float>(TTF_FontHeight(p.font)));
     }
-    if (line.pieces.empty() && fallback) {
+    if (line.pieceCount == 0 && fallback) {
       line.height = static_cast<float>(TTF_FontLineSkip(fallback)) * spacing;
       line.ascent = static_cast<float>(TTF_FontAscent(fallback));
     }
     line.width = x;
     layout.height += line.height;
-    layout.lines.push_back(std::move(line));
+    layout.lines.push_back(line);
   }
   float widest = 0;
   for (const Line& line : layout.lines) widest = std::max(widest, line.width);
   layout.fitsFrom = wrapped ? wrapWidth : wrapWidth > 0 ? widest : -std::numeric_limits<float>::infinity();
   layout.fitsTo = wrapped ? wrapWidth : std::numeric_limits<float>::infinity();
-  return layout;
 }
 
-TextPainter::Piece* TextPainter::piece(const Placed& p) {
-  auto it = pieces_.find(std::make_tuple(p.font, p.style, std::string_view(p.text)));
-  if (it == pieces_.end()) {
-    ++made_;
-    TTF_SetFontStyle(p.font, p.style);
-    SurfacePtr surface(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), SDL_Color{255, 255, 255, 255}));
-    if (!surface) return nullptr;
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    Piece made{std::move(texture), nullptr, surface->w, surface->h, outlineFor(p.pixelSize), 0, 0, 0};
-    TTF_SetFontOutline(p.font, made.outlinePx);
-    SurfacePtr grown(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), kOutline));
-    TTF_SetFontOutline(p.font, 0);
-    if (grown) {
-      made.outline.reset(SDL_CreateTextureFromSurface(renderer_, grown.get()));
-      made.outlineW = grown->w;
-      made.outlineH = grown->h;
-    }
-    if (made.outline) SDL_SetTextureBlendMode(made.outline.get(), SDL_BLENDMODE_BLEND);
-    it = pieces_.emplace(std::make_tuple(p.font, p.style, p.text), std::move(made)).first;
+TextAtlas::Cell TextPainter::compose(const Piece& p, int outline, uint32_t rgb, int& w, int& h) {
+  const GlyphCache::Line line = glyphs_.measure(p.font, p.style, outline, p.text);
+  w = line.w;
+  h = line.h;
+  if (line.w < 1 || line.h < 1) return {};
+  const size_t needed = static_cast<size_t>(line.w) * static_cast<size_t>(line.h);
+  if (pixels_.size() < needed) pixels_.resize(needed);
+  glyphs_.compose(p.font, p.style, outline, p.text, line, rgb, pixels_.data(), line.w);
+  return atlas_.add(pixels_.data(), line.w, line.h, line.w);
+}
+
+TextPainter::Piece* TextPainter::piece(const Layout& layout, const Placed& p) {
+  const std::string_view text = std::string_view(layout.chars).substr(p.begin, p.length);
+  const uint64_t hash = pieceHash(p.font, p.style, text);
+  Piece* found = pieces_.find(hash, [&](const Piece& c) { return c.font == p.font && c.style == p.style && c.text == text; });
+  if (!found) {
+    Piece& made = pieces_.add(hash);
+    made.font = p.font;
+    made.style = p.style;
+    made.text.assign(text);
+    made.outlinePx = outlineFor(p.pixelSize);
+    made.fill = compose(made, 0, 0xFFFFFF, made.w, made.h);
+    made.outline = compose(made, made.outlinePx, kOutlineRgb, made.outlineW, made.outlineH);
+    found = &made;
   }
-  it->second.lastUsed = frame_;
-  return &it->second;
+  found->lastUsed = frame_;
+  return found->fill.texture ? found : nullptr;
 }
 
 void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pixelsPerUnit, Color color, DrawList& out,
@@ -234,12 +245,16 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
   field(text.lineSpacing);
   key += text.richText ? 'r' : 'p';
   const float wrapWidth = std::round(box.w);
-  auto it = layouts_.find(key);
-  if (it == layouts_.end())
-    it = layouts_.emplace(key, makeLayout(text, wrapWidth, pixelsPerUnit)).first;
-  else if (!(wrapWidth >= it->second.fitsFrom && wrapWidth <= it->second.fitsTo))
-    it->second = makeLayout(text, wrapWidth, pixelsPerUnit);
-  Layout& layout = it->second;
+  const uint64_t hash = std::hash<std::string_view>{}(key);
+  Layout* found = layouts_.find(hash, [&](const Layout& l) { return l.key == key; });
+  if (!found) {
+    found = &layouts_.add(hash);
+    found->key.assign(key);
+    makeLayout(*found, text, wrapWidth, pixelsPerUnit);
+  } else if (!(wrapWidth >= found->fitsFrom && wrapWidth <= found->fitsTo)) {
+    makeLayout(*found, text, wrapWidth, pixelsPerUnit);
+  }
+  Layout& layout = *found;
   layout.lastUsed = frame_;
 
   const int a = static_cast<int>(text.alignment);
@@ -254,25 +269,26 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
     float x = 0;
     if (column == 1) x += (box.w - line.width) * 0.5f;
     if (column == 2) x += box.w - line.width;
-    if (!line.pieces.empty()) {
+    if (line.pieceCount > 0) {
       left = std::min(left, x);
       right = std::max(right, x + line.width);
       bottom = y + line.inkHeight;
     }
-    for (const Placed& p : line.pieces) {
-      Piece* pc = piece(p);
+    for (uint32_t k = line.firstPiece; k < line.firstPiece + line.pieceCount; ++k) {
+      const Placed& p = layout.pieces[k];
+      Piece* pc = piece(layout, p);
       if (!pc) continue;
       const Color c = p.color ? Color{p.color->r, p.color->g, p.color->b, p.color->a * color.a} : color;
       auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
       const float top = y + line.ascent - static_cast<float>(TTF_FontAscent(p.font));
       const float atX = std::round(place(x + p.x, box.x)), atY = std::round(place(top, box.y));
-      if (pc->outline && isLight(c)) {
+      if (pc->outline.texture && isLight(c)) {
         const float o = static_cast<float>(pc->outlinePx) * stretch;
         const SDL_FRect around{atX - o, atY - o, static_cast<float>(pc->outlineW) * stretch, static_cast<float>(pc->outlineH) * stretch};
-        out.addCopy(pc->outline.get(), around, {255, 255, 255, byte(c.a * kOutlineOpacity)});
+        out.addCopy(pc->outline.texture, pc->outline.rect, around, {255, 255, 255, byte(c.a * kOutlineOpacity)});
       }
       const SDL_FRect dst{atX, atY, static_cast<float>(pc->w) * stretch, static_cast<float>(pc->h) * stretch};
-      out.addCopy(pc->texture.get(), dst, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+      out.addCopy(pc->fill.texture, pc->fill.rect, dst, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     }
     y += line.height;
   }
@@ -285,8 +301,13 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
 }
 
 void TextPainter::endFrame() {
-  std::erase_if(pieces_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
-  std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+  pieces_.dropIf([&](const Piece& p) {
+    if (frame_ - p.lastUsed <= kKeepFrames) return false;
+    atlas_.release(p.fill);
+    atlas_.release(p.outline);
+    return true;
+  });
+  layouts_.dropIf([&](const Layout& l) { return frame_ - l.lastUsed > kKeepFrames; });
   lastOverflows_.swap(overflows_);
   overflows_.clear();
   ++frame_;

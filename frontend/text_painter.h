@@ -1,14 +1,18 @@
 #pragma once
-// TextPainter: lays out and paints labels with SDL_ttf on one SDL_Renderer. Fonts are opened
-// once per size; each piece of text of one style becomes a white texture kept across frames
-// and tinted when drawn, so a label whose colour fades costs no new texture. Pieces and
-// layouts not used for a while are let go (see endFrame), so counters that change every
-// frame do not grow the caches without end.
+// TextPainter: lays out and paints labels on one SDL_Renderer. Fonts are opened once per
+// size (SDL_ttf); their glyphs are rendered once each (glyph_cache.h) and every piece of text
+// of one style is composed from them into a cell of a shared texture (text_atlas.h), white,
+// and tinted when drawn, so a label whose colour fades costs nothing new. A label drawn
+// before with the same text and style reuses its layout and pieces; one whose text changes
+// (a counter ticking) is laid out and composed anew into memory let go by texts no longer
+// shown, so once the caches have grown to what a scene shows at a time, painting labels
+// allocates nothing, whatever their texts do. Pieces and layouts not used for a while are let
+// go (see endFrame), so counters that change every frame do not grow the caches without end.
 //
 // Light labels (a fill brighter than mid-grey) get a dark outline about a fifteenth of their
 // pixel size wide (at least one pixel), so scores, hit points and popups read over bright
 // sky and dark ground alike; dark labels sit on light panels and get none. The outline is a
-// second texture of the piece, made with it and kept with it.
+// second picture of the piece, composed with it and kept with it.
 //
 // Fonts: a label's font name is a file <fontsDir>/<name>.ttf; an empty or unknown name uses
 // the default font (an unknown name is reported once). The renderer must outlive the painter.
@@ -19,7 +23,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -27,7 +30,11 @@
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "frontend/draw_list.h"
+#include "frontend/glyph_cache.h"
+#include "frontend/keyed_pool.h"
+#include "frontend/rich_text.h"
 #include "frontend/sdl_handles.h"
+#include "frontend/text_atlas.h"
 
 namespace frontend {
 
@@ -43,10 +50,9 @@ class TextPainter {
 
   // Adds the label to `out` in `box`, its font sizes multiplied by `pixelsPerUnit` (output
   // pixels per canvas unit), in `color` (the label's draw colour) unless markup overrides it.
-  // A label drawn before with the same text and style costs no allocation. A label whose
-  // scale drifts from frame to frame (`drifting`: on a world-space canvas) is set in one of
-  // a few font sizes, about 9% apart, and its pieces are scaled to the size asked for, so it
-  // does not make new pieces for every pixel size it passes through.
+  // A label whose scale drifts from frame to frame (`drifting`: on a world-space canvas) is
+  // set in one of a few font sizes, about 9% apart, and its pieces are scaled to the size
+  // asked for, so it does not make new pieces for every pixel size it passes through.
   void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color, DrawList& out,
             bool drifting = false);
 
@@ -67,32 +73,41 @@ class TextPainter {
   const std::vector<Overflow>& overflows() const { return lastOverflows_; }
 
   size_t cachedPieces() const { return pieces_.size(); }
-  // Layouts and pieces made so far: a frame that makes none shows only labels drawn before.
-  uint64_t madeSoFar() const { return made_; }
+  // How often the caches grew so far (fonts opened, glyphs rendered, pages and shelves of the
+  // atlas, entries of the pools): a frame that grows none shows only what fits in memory the
+  // painter already holds.
+  uint64_t madeSoFar() const;
+  // Layouts made so far, new texts and old ones alike.
+  uint64_t laidOutSoFar() const { return laidOut_; }
   size_t openFonts() const { return fonts_.size(); }
 
  private:
-  struct Piece {
-    TexturePtr texture;
-    TexturePtr outline;  // the glyphs grown by outlinePx on every side
+  struct Piece {  // one run of text in one font and style, composed into the atlas
+    TTF_Font* font = nullptr;
+    int style = 0;
+    std::string text;
+    TextAtlas::Cell fill, outline;  // the outline: the glyphs grown by outlinePx on every side
     int w = 0, h = 0;
     int outlinePx = 0, outlineW = 0, outlineH = 0;
     uint64_t lastUsed = 0;
   };
   struct Placed {  // one piece of a laid-out line
-    std::string text;
-    TTF_Font* font;
-    int style;
-    int pixelSize;
-    float x;  // from the line's start
+    uint32_t begin = 0, length = 0;  // its text in the layout's characters
+    TTF_Font* font = nullptr;
+    int style = 0;
+    int pixelSize = 0;
+    float x = 0;  // from the line's start
     std::optional<engine::Color> color;
   };
   struct Line {
-    std::vector<Placed> pieces;
+    uint32_t firstPiece = 0, pieceCount = 0;
     float width = 0, height = 0, ascent = 0;
     float inkHeight = 0;  // ascent and descent of its tallest font, without the line gap
   };
   struct Layout {
+    std::string key;
+    std::string chars;  // the shown text of its pieces, one after the other
+    std::vector<Placed> pieces;
     std::vector<Line> lines;
     float height = 0;
     // The box widths its line breaks hold for: from its widest line up when nothing wrapped,
@@ -100,34 +115,50 @@ class TextPainter {
     float fitsFrom = 0, fitsTo = 0;
     uint64_t lastUsed = 0;
   };
+  struct Item {  // a word, a space or a line break, with the style of its run
+    std::string_view text;
+    TTF_Font* font;
+    int style;
+    int pixelSize;
+    std::optional<engine::Color> color;
+    bool space, newline;
+  };
 
-  TTF_Font* font(const std::string& name, int pixelSize);
-  Layout makeLayout(const engine::Text& text, float wrapWidth, float pixelsPerUnit);
-  Piece* piece(const Placed& p);
+  TTF_Font* font(std::string_view name, int pixelSize);
+  void makeLayout(Layout& layout, const engine::Text& text, float wrapWidth, float pixelsPerUnit);
+  Piece* piece(const Layout& layout, const Placed& p);
+  int measure(TTF_Font* font, int style, std::string_view text) { return glyphs_.measure(font, style, 0, text).w; }
+  TextAtlas::Cell compose(const Piece& p, int outline, uint32_t rgb, int& w, int& h);
 
   SDL_Renderer* renderer_;
   std::filesystem::path defaultFont_;
   std::filesystem::path fontsDir_;
   engine::Log& log_;
-  std::map<std::pair<std::string, int>, FontPtr> fonts_;
-  std::set<std::string> reportedFonts_;
-  // Looked up by (font, style, text view), so finding a piece copies no text.
-  using PieceKey = std::tuple<TTF_Font*, int, std::string>;
-  struct PieceOrder {
+  std::vector<FontPtr> fonts_;
+  // The font each asked-for name and size is set in (an unknown name: the default font's).
+  struct FontOrder {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-      if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
-      if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a) < std::get<1>(b);
-      return std::string_view(std::get<2>(a)) < std::string_view(std::get<2>(b));
+      if (a.second != b.second) return a.second < b.second;
+      return std::string_view(a.first) < std::string_view(b.first);
     }
   };
-  std::map<PieceKey, Piece, PieceOrder> pieces_;
-  std::map<std::string, Layout, std::less<>> layouts_;
+  std::map<std::pair<std::string, int>, TTF_Font*, FontOrder> fontFor_;
+  std::set<std::string, std::less<>> reportedFonts_;
+  GlyphCache glyphs_;
+  TextAtlas atlas_;
+  KeyedPool<Piece> pieces_;
+  KeyedPool<Layout> layouts_;
   std::string layoutKey_;  // reused for every lookup
+  // Kept between layouts so that laying one out allocates nothing.
+  RichTextParser richText_;
+  std::vector<Item> items_;
+  std::vector<uint32_t> lineItems_, lineStarts_, spaces_;
+  std::vector<uint32_t> pixels_;  // a piece's picture before it goes to the atlas
   std::vector<Overflow> overflows_, lastOverflows_;
   uint64_t frame_ = 1;
-  uint64_t made_ = 0;
+  uint64_t laidOut_ = 0;
 };
 
 }  // namespace frontend

@@ -6,9 +6,11 @@
 //
 // Each game is played by its autoplay player as in `arcade --autoplay`: the campaign's battle
 // ("Main") after 1,200 frames, the stone shooter once it is in play. The game steps between
-// drawn frames, untimed, so every frame drawn is a new one. A label showing a text it has not
-// shown lately (a counter that changed) is laid out and rendered anew, which allocates; the
-// frames where none did are the steady ones, whose allocations are counted on their own.
+// drawn frames, untimed, so every frame drawn is a new one. A label whose text changed (a
+// counter ticking) is laid out and composed anew into memory the painter already holds; only
+// a frame where a cache had to grow (a glyph never shown, more labels at once than before, a
+// drawing shown larger) may allocate. The frames where none grew are the steady ones, whose
+// allocations are counted on their own; the share of frames whose labels changed is reported.
 //
 // A screenshot's PNG encoding of the battle's frame, against zlib deflating the very bytes the
 // file holds (its filtered rows) at the same level, in the same iteration.
@@ -74,10 +76,10 @@ void DrawnFrameVsPreparedList(benchmark::State& state, const char* scene, int wa
   }
 
   Clock::duration frameTime{}, floorTime{}, prepareTime{};
-  uint64_t allocations = 0, frames = 0, triangles = 0, calls = 0, steadyAllocations = 0, steadyFrames = 0;
+  uint64_t allocations = 0, frames = 0, triangles = 0, calls = 0, steadyAllocations = 0, steadyFrames = 0, relaidFrames = 0;
   for (auto _ : state) {
     game.step();
-    const uint64_t labelsBefore = painter.text().madeSoFar();
+    const uint64_t grownBefore = painter.cachesGrown(), laidOutBefore = painter.text().laidOutSoFar();
     const auto t0 = Clock::now();
     uint64_t made = 0;
     {
@@ -96,7 +98,8 @@ void DrawnFrameVsPreparedList(benchmark::State& state, const char* scene, int wa
     SDL_RenderPresent(renderer.get());
     const auto t2 = Clock::now();
     allocations += made;
-    if (painter.text().madeSoFar() == labelsBefore) {
+    if (painter.text().laidOutSoFar() != laidOutBefore) ++relaidFrames;
+    if (painter.cachesGrown() == grownBefore) {
       steadyAllocations += made;
       ++steadyFrames;
     }
@@ -113,6 +116,7 @@ void DrawnFrameVsPreparedList(benchmark::State& state, const char* scene, int wa
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.counters["steady_allocs_per_frame"] = steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
   state.counters["steady_frames_share"] = static_cast<double>(steadyFrames) / n;
+  state.counters["relaid_frames_share"] = static_cast<double>(relaidFrames) / n;
   state.counters["triangles"] = static_cast<double>(triangles) / n;
   state.counters["sdl_calls"] = static_cast<double>(calls) / n;
 }

@@ -66,11 +66,15 @@ void EventSystem::collectCanvases(std::vector<Canvas*>& out) const {
   out.clear();
   for (const Ref<Canvas>& r : canvases_)
     if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  auto before = [](const Canvas* a, const Canvas* b) {
     const bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
     if (ao != bo) return bo;  // world-space first
     return a->sortingOrder < b->sortingOrder;
-  });
+  };
+  // A stable insertion sort: the few root canvases are ordered with no scratch buffer, so a
+  // frame's drawing allocates nothing here (std::stable_sort asks for one).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 void EventSystem::layoutCanvases() {

@@ -14,7 +14,8 @@ std::string shown(const std::vector<TextRun>& runs) {
 }
 
 TEST(RichText, TagsStyleTheirRunsAndNest) {
-  const auto runs = parseRichText("a<b>b<color=#00ff00>c<size=40>d</size></color></b><i>e</i>", true);
+  RichTextParser parser;
+  const auto& runs = parser.parse("a<b>b<color=#00ff00>c<size=40>d</size></color></b><i>e</i>", true);
   ASSERT_EQ(runs.size(), 5u);
   EXPECT_FALSE(runs[0].bold);
   EXPECT_TRUE(runs[1].bold);
@@ -29,11 +30,12 @@ TEST(RichText, TagsStyleTheirRunsAndNest) {
 }
 
 TEST(RichText, ShowsTheSameCharactersAsTheEnginesStripping) {
+  RichTextParser parser;
   for (const std::string text : {"plain", "<b>x</b> <unknown>y", "a < b > c", "<color=red>r</color><size=x>s</size>", "</b>lone",
                                  "<color=#zzz>bad</color>", "<b>unclosed"}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(shown(parseRichText(text, true)), engine::stripRichText(text));
-    EXPECT_EQ(shown(parseRichText(text, false)), text);
+    EXPECT_EQ(shown(parser.parse(text, true)), engine::stripRichText(text));
+    EXPECT_EQ(shown(parser.parse(text, false)), text);
   }
 }
 

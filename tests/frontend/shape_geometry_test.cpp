@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/primitive_mesh.h"
@@ -90,9 +91,15 @@ TEST(Primitives, ClosedShapesHaveOutwardNormalsAndTheirStatedSize) {
     const auto& mesh = primitiveMesh(shape);
     ASSERT_FALSE(mesh.empty());
     Vec3 lo(1e9f), hi(-1e9f);
+    const auto& corners = primitiveCorners(shape);
     for (const MeshTriangle& t : mesh) {
       EXPECT_NEAR(glm::length(t.normal), 1.f, 1e-4f);
-      const Vec3 centre = (t.a + t.b + t.c) / 3.f;
+      ASSERT_LT(std::max({t.corner[0], t.corner[1], t.corner[2]}), corners.size());
+      EXPECT_EQ(corners[t.corner[0]], t.a);
+      EXPECT_EQ(corners[t.corner[1]], t.b);
+      EXPECT_EQ(corners[t.corner[2]], t.c);
+      EXPECT_EQ(t.centre, (t.a + t.b + t.c) / 3.f);
+      const Vec3 centre = t.centre;
       if (shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad) {
         EXPECT_GT(glm::dot(t.normal, centre), 0.f);
       }
