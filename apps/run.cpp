@@ -132,6 +132,7 @@ int run(const Options& given) {
   MemoryFigures memory;
   memory.start = residentKiB();
   int ran = 0;
+  frontend::SurfacePtr windowFrame;  // the window's last frame as presented, for --screenshot
   try {
     if (session->windowed()) {
       frontend::WindowOptions window;
@@ -148,6 +149,12 @@ int run(const Options& given) {
       window.onInput = [&](const frontend::WindowInput& in) {
         if (recorder) recorder->observe(in);
       };
+      // The screenshot is the window's own last frame: read back once when the run's length is
+      // known, else every frame.
+      if (!options.screenshot.empty())
+        window.beforePresent = [&](SDL_Renderer* renderer) {
+          if (options.frames < 0 || ran == options.frames) windowFrame = frontend::readFrame(renderer);
+        };
       // A recorded or scripted game steps the headless frame time, so it replays the same.
       if (player || !options.record.empty()) window.fixedStep = options.dt;
       frontend::WindowRunner runner(app, window);
@@ -169,7 +176,10 @@ int run(const Options& given) {
     }
     memory.end = residentKiB();
     if (recorder) writeInputScript(options.record, recorder->script());
-    if (!options.screenshot.empty()) frontend::savePng(app, options.screenshot);
+    if (windowFrame)
+      frontend::writePng(*windowFrame, options.screenshot);
+    else if (!options.screenshot.empty())
+      frontend::savePng(app, options.screenshot);
   } catch (const std::exception& e) {
     printError(e.what());
     return 2;
