@@ -67,7 +67,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   cli.add_flag("--autoplay", o.autoplay, "let a bot play the chosen game");
   auto* settings = cli.add_option("--settings", o.settings, "settings store file")->check(kNonEmpty);
   cli.add_flag("--memory-store", o.inMemoryStore, "keep settings in memory only")->excludes(settings);
-  cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG")->check(kNonEmpty);
+  cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG (in a window: as the window showed it)")->check(kNonEmpty);
   cli.add_option("--report", o.report, "print the run's figures at the end")->check(CLI::IsMember({"json"}));
   cli.add_flag("--dump-scene", o.dumpScene, "print the live scene tree with components and fields as JSON");
   cli.add_option("--assets", o.assets, "assets folder")->check(CLI::ExistingDirectory);

@@ -135,6 +135,7 @@ int run(const Options& given) {
   // Fonts and sprites come from the same assets folder as the scenes.
   frontend::RenderOptions render;
   render.assetsDir = assetsFolder(options);
+  frontend::SurfacePtr windowFrame;  // the window's last frame as presented, for --screenshot
   try {
     if (session->windowed()) {
       frontend::WindowOptions window;
@@ -152,6 +153,12 @@ int run(const Options& given) {
       window.onInput = [&](const frontend::WindowInput& in) {
         if (recorder) recorder->observe(in);
       };
+      // The screenshot is the window's own last frame: read back once when the run's length is
+      // known, else every frame.
+      if (!options.screenshot.empty())
+        window.beforePresent = [&](SDL_Renderer* renderer) {
+          if (options.frames < 0 || ran == options.frames) windowFrame = frontend::readFrame(renderer);
+        };
       // A recorded or scripted game steps the headless frame time, so it replays the same.
       if (player || !options.record.empty()) window.fixedStep = options.dt;
       frontend::WindowRunner runner(app, window);
@@ -173,7 +180,10 @@ int run(const Options& given) {
     }
     memory.end = residentKiB();
     if (recorder) writeInputScript(options.record, recorder->script());
-    if (!options.screenshot.empty()) frontend::savePng(app, options.screenshot, 0, 0, render);
+    if (windowFrame)
+      frontend::writePng(*windowFrame, options.screenshot);
+    else if (!options.screenshot.empty())
+      frontend::savePng(app, options.screenshot, 0, 0, render);
   } catch (const std::exception& e) {
     printError(e.what());
     return 2;

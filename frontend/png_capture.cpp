@@ -41,23 +41,37 @@ SurfacePtr renderToSurface(engine::Application& app, int width, int height, cons
   return surface;
 }
 
-void savePng(engine::Application& app, const std::filesystem::path& path, int width, int height, const RenderOptions& options) {
-  SurfacePtr surface = renderToSurface(app, width, height, options);
+SurfacePtr readFrame(SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w < 1 || h < 1)
+    throw std::runtime_error(std::string("cannot tell the size of the frame to read: ") + SDL_GetError());
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) throw std::runtime_error(std::string("cannot make a surface for the frame: ") + SDL_GetError());
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0)
+    throw std::runtime_error(std::string("cannot read the frame back: ") + SDL_GetError());
+  return surface;
+}
+
+void writePng(SDL_Surface& surface, const std::filesystem::path& path) {
 #ifdef ARCADE_PNG_THROUGH_SDL_IMAGE
   // Closing is checked too: a full disk may refuse only the buffered tail of the file.
   SDL_RWops* out = SDL_RWFromFile(path.string().c_str(), "wb");
   if (!out) throw std::runtime_error("cannot write the picture " + path.string() + ": " + SDL_GetError());
-  const bool written = IMG_SavePNG_RW(surface.get(), out, 0) == 0;
+  const bool written = IMG_SavePNG_RW(&surface, out, 0) == 0;
   const std::string why = written ? "" : IMG_GetError();
   if (SDL_RWclose(out) != 0 || !written)
     throw std::runtime_error("cannot write the picture " + path.string() + ": " + (written ? SDL_GetError() : why));
 #else
-  const std::vector<uint8_t> bytes = encodePng(*surface);
+  const std::vector<uint8_t> bytes = encodePng(surface);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) throw std::runtime_error("cannot write the picture " + path.string() + ": " + std::strerror(errno));
 #endif
+}
+
+void savePng(engine::Application& app, const std::filesystem::path& path, int width, int height, const RenderOptions& options) {
+  writePng(*renderToSurface(app, width, height, options), path);
 }
 
 }  // namespace frontend

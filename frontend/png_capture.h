@@ -19,4 +19,11 @@ void savePng(engine::Application& app, const std::filesystem::path& path, int wi
 // The same painting into a new surface (ARGB8888) the caller owns.
 SurfacePtr renderToSurface(engine::Application& app, int width, int height, const RenderOptions& options = {});
 
+// What a renderer has painted so far, read back into a new surface (ARGB8888) of its output's
+// size: a window's frame before it is presented. Throws std::runtime_error when it cannot.
+SurfacePtr readFrame(SDL_Renderer* renderer);
+
+// Writes a surface as a PNG file. Throws std::runtime_error naming the file on any failure.
+void writePng(SDL_Surface& surface, const std::filesystem::path& path);
+
 }  // namespace frontend

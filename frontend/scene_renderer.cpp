@@ -123,6 +123,7 @@ void SceneRenderer::draw(const engine::Application& app) {
 }
 
 const DrawList& SceneRenderer::prepare(const engine::Application& app) {
+  svgs_.releaseReplaced();  // the last frame, which may have named them, is done
   if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0 || outW_ < 1 || outH_ < 1) {
     outW_ = outH_ = 1;
     list_.clear({0, 0, 0, 255});

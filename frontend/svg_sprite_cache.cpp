@@ -53,6 +53,7 @@ SDL_Texture* SvgSpriteCache::texture(const engine::SpriteAsset& sprite, float pi
   SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
   Entry& e = entries_[sprite.svg];
+  if (e.texture) replaced_.push_back(std::move(e.texture));
   e.texture = std::move(tex);
   e.side = side;
   return e.texture.get();

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "frontend/sdl_handles.h"
@@ -29,6 +30,12 @@ class SvgSpriteCache {
   // when the sprite has no drawing or it cannot be read.
   SDL_Texture* texture(const engine::SpriteAsset& sprite, float pixels);
 
+  // Lets go of the pictures replaced by larger ones since the last call. A frame being
+  // prepared may already name a picture that a larger copy later in the same frame replaces,
+  // so a replaced picture lives until the next frame begins (SceneRenderer::prepare calls this
+  // first).
+  void releaseReplaced() { replaced_.clear(); }
+
   // How many times a picture was rasterised, for tests that check it is not done per frame.
   int rasterisations() const { return rasterisations_; }
 
@@ -42,6 +49,7 @@ class SvgSpriteCache {
   std::filesystem::path assetsDir_;
   std::map<std::string, Entry, std::less<>> entries_;
   std::set<std::string, std::less<>> unreadable_;
+  std::vector<TexturePtr> replaced_;
   int rasterisations_ = 0;
 };
 

@@ -154,6 +154,7 @@ bool WindowRunner::frame() {
   painter_->draw(app_);
   overlay_.draw(renderer_.get(), painter_->text().defaultFont(std::max(12, static_cast<int>(size_.y) / 64)));
   const uint64_t drawn = SDL_GetPerformanceCounter();
+  if (options_.beforePresent) options_.beforePresent(renderer_.get());
   SDL_RenderPresent(renderer_.get());
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   overlay_.frameEnded(static_cast<double>(stepped - now) / frequency, static_cast<double>(drawn - stepped) / frequency);

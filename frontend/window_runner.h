@@ -47,6 +47,8 @@ struct WindowOptions {
   std::function<void()> beforeFrame, afterFrame;
   // Told of every input as the window hands it on (before the frame that sees it).
   std::function<void(const WindowInput&)> onInput;
+  // Called with each painted frame just before it is presented (to read its pixels back).
+  std::function<void(SDL_Renderer*)> beforePresent;
   // Seconds per frame handed to the application; 0: the real time elapsed. A run that is
   // recorded or plays a script steps a fixed time, so it replays the same headless.
   double fixedStep = 0;
