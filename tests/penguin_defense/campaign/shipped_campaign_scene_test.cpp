@@ -17,6 +17,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/rect_geometry.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/towers.h"
@@ -195,6 +196,74 @@ TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
   EXPECT_TRUE(activeAt(view, "Canvas/WinPanel"));
   EXPECT_FALSE(activeAt(view, "Canvas/LosePanel"));
   EXPECT_FALSE(controller->hasLost());
+}
+
+// The mean brightness of what is drawn over an object's rectangle, on a grid of points.
+float meanBrightness(PlayerView& view, const char* path) {
+  const auto [lo, hi] = screenRect(view, path);
+  float sum = 0.f;
+  int n = 0;
+  for (float y = lo.y + 2.f; y < hi.y - 2.f; y += 3.f)
+    for (float x = lo.x + 2.f; x < hi.x - 2.f; x += 3.f, ++n) sum += static_cast<float>(view.picture().at({x, y}).brightness());
+  return n ? sum / static_cast<float>(n) : 0.f;
+}
+
+TEST_F(Battle, AWeaponButtonIsDimmedWhileItsPriceIsNotCoveredAndLightsUpWithItsReadyBadgeWhenItIs) {
+  auto& store = view.session().store();
+  store.setInt("score", 90);
+  view.run(0.5);  // the tint fades in a fraction of a second
+  view.paint();
+  EXPECT_FALSE(activeAt(view, "Canvas/HUD/ThunderButton/Ready"));
+  EXPECT_TRUE(activeAt(view, "Canvas/HUD/MineButton/Ready"));
+  const float dimmed = meanBrightness(view, "Canvas/HUD/ThunderButton");
+  store.setInt("score", 150);
+  view.run(0.5);
+  view.paint();
+  EXPECT_TRUE(activeAt(view, "Canvas/HUD/ThunderButton/Ready"));
+  EXPECT_GT(meanBrightness(view, "Canvas/HUD/ThunderButton"), dimmed * 1.25f) << "an affordable weapon stands out";
+  // Its badge is drawn, not a blank square: bright green at its centre.
+  const Rgba badge = view.picture().at(view.centreOf("Canvas/HUD/ThunderButton/Ready"));
+  EXPECT_GT(badge.g, badge.r + 60) << badge.r << " " << badge.g << " " << badge.b;
+  EXPECT_TRUE(view.pageIsPlayable("battle with every weapon affordable"));
+}
+
+// A kill pays at once; a coin flies from the enemy to the display's coin icon, which pops.
+TEST_F(Battle, AKillIsPaidAtOnceAndItsCoinFliesToTheCoinIconThatPopsWhenItLands) {
+  arcade::CampaignBot bot(view.app());
+  auto* flight = view.app().findObjectOfType<engine::PickupFlight>();
+  engine::SceneObject* icon = view.app().find("Canvas/HUD/CoinIcon");
+  ASSERT_TRUE(flight && icon);
+  const auto& store = view.session().store();
+  auto step = [&] {
+    bot.beforeFrame();
+    view.frames(1);
+    bot.afterFrame();
+  };
+  float kills = store.getFloat("kill");
+  int coins = store.getInt("score");
+  for (int i = 0; i < 60 * 60 && store.getFloat("kill") == kills; ++i) {
+    coins = store.getInt("score");
+    step();
+  }
+  ASSERT_GT(store.getFloat("kill"), kills) << "no kill in a minute";
+  EXPECT_EQ(store.getInt("score"), coins + 4) << "the reward is counted at the kill";
+  ASSERT_GE(flight->flying(), 1);
+  const engine::SceneObject* coin = nullptr;
+  for (size_t i = 0; i < flight->object().childCount(); ++i)
+    if (flight->object().child(i).activeSelf()) coin = &flight->object().child(i);
+  ASSERT_NE(coin, nullptr);
+  const Rgba gold = view.paint().at(view.centreOf(*coin));
+  EXPECT_GT(gold.r, 200) << gold.r << " " << gold.g << " " << gold.b;
+  EXPECT_GT(gold.r, gold.b + 80) << gold.r << " " << gold.g << " " << gold.b;
+
+  const int landed = flight->landed();
+  float highest = 0.f;
+  for (int i = 0; i < 60; ++i) {
+    step();
+    highest = std::max(highest, icon->transform().localScale().x);
+  }
+  EXPECT_GT(flight->landed(), landed);
+  EXPECT_GT(highest, 1.2f) << "the coin icon pops when the coin lands";
 }
 
 TEST(ShippedCampaign, TheLoadingBarIsDrawnOnTheWayFromTheMenuIntoABattle) {
