@@ -53,6 +53,9 @@ SDL_Texture* SvgSpriteCache::texture(const engine::SpriteAsset& sprite, float pi
   SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
   Entry& e = entries_[sprite.svg];
+  // Draws queued earlier in this frame may still name the smaller picture, so it is kept; a
+  // picture grows only a few times (a power of two each), so few are ever kept.
+  if (e.texture) retired_.push_back(std::move(e.texture));
   e.texture = std::move(tex);
   e.side = side;
   return e.texture.get();

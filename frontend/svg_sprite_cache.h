@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "frontend/sdl_handles.h"
@@ -42,6 +43,7 @@ class SvgSpriteCache {
   std::filesystem::path assetsDir_;
   std::map<std::string, Entry, std::less<>> entries_;
   std::set<std::string, std::less<>> unreadable_;
+  std::vector<TexturePtr> retired_;  // pictures replaced by larger ones
   int rasterisations_ = 0;
 };
 

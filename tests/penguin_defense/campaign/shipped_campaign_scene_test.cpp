@@ -166,7 +166,7 @@ TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitTheKillBarGrowsWithKillsAndTh
   ASSERT_NE(controller, nullptr);
   for (int i = 0; i < 60 * 120 && !controller->hasLost(); ++i) view.frames(1);
   ASSERT_TRUE(controller->hasLost());
-  view.frames(1);
+  view.run(0.5);  // the panel has popped in
   EXPECT_TRUE(view.pageIsPlayable("defeat"));
   EXPECT_EQ(drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill), 0);
   const auto [panelLo, panelHi] = screenRect(view, "Canvas/LosePanel");
@@ -185,7 +185,13 @@ TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
     bot.afterFrame();
   }
   ASSERT_TRUE(controller->hasWon());
+  // The panel pops in from small rather than appearing whole.
   view.frames(1);
+  const engine::SceneObject* panel = view.app().find("Canvas/WinPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LT(panel->transform().localScale().x, 0.8f);
+  view.run(0.5);
+  EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1.f);
   EXPECT_TRUE(view.pageIsPlayable("victory"));
   // The player reads the panel for 30 s: the battle stays over.
   for (int i = 0; i < 60 * 30; ++i) {
