@@ -233,6 +233,27 @@ TEST_F(Battle, AWeaponButtonIsDimmedWhileItsPriceIsNotCoveredAndLightsUpWithItsR
   EXPECT_TRUE(view.pageIsPlayable("battle with every weapon affordable"));
 }
 
+// Buying a tower's next level flashes light over the tower.
+TEST_F(Battle, ATowerUpgradeFlashesOverTheTower) {
+  view.session().store().setInt("score", 500);
+  view.run(0.5);
+  engine::SceneObject* tower = view.app().find("PLAYER DEF P/Player");
+  const auto* shooter = tower ? tower->getComponent<DefenderTower>() : nullptr;
+  ASSERT_NE(shooter, nullptr);
+  const Vec2 beside = view.screenOfWorld(tower->transform().position() + engine::Vec3(0.f, 0.9f, 0.f));
+  const Rgba before = view.paint().at(beside);
+  const int level = shooter->indexPower;
+  view.tap(view.centreOf("Canvas/HUD/B1"));
+  view.frames(2);
+  EXPECT_EQ(shooter->indexPower, level + 1);
+  const Rgba flash = view.paint().at(beside);
+  EXPECT_GT(flash.brightness(), before.brightness() + 30) << "before " << before.r << " " << before.g << " " << before.b
+                                                          << ", during " << flash.r << " " << flash.g << " " << flash.b;
+  EXPECT_GT(flash.r, flash.b + 15) << "a warm light over the ice";
+  view.run(1.0);
+  EXPECT_TRUE(arcade_test::near(view.paint().at(beside), before, 40)) << "and it is over";
+}
+
 // A kill pays at once; a coin flies from the enemy to the display's coin icon, which pops.
 TEST_F(Battle, AKillIsPaidAtOnceAndItsCoinFliesToTheCoinIconThatPopsWhenItLands) {
   arcade::CampaignBot bot(view.app());
