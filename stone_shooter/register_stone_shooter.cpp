@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
 #include "engine/audio/audio_source.h"
 #include "framework/ui/ui_schemas.h"
@@ -33,6 +34,7 @@
 #include "stone_shooter/game/wheel.h"
 #include "stone_shooter/ui/coin_counter.h"
 #include "stone_shooter/ui/coin_picked_up_canvas.h"
+#include "stone_shooter/ui/coin_pickup_flight.h"
 #include "stone_shooter/ui/game.h"
 #include "stone_shooter/ui/game_over.h"
 #include "stone_shooter/ui/menu.h"
@@ -141,6 +143,7 @@ void registerStoneShooter(engine::Registry& registry) {
       .field("coinText", &UI::CoinCounter::coinText);
   registry.add<CoinPickedUpCanvas>("Quarrix::CoinPickedUpCanvas").needs<engine::Canvas>();
   describeBase(registry.add<PickedUpCoinText>("Quarrix::PickedUpCoinText")).needs<engine::Text>();
+  registry.add<CoinPickupFlight>("Quarrix::CoinPickupFlight").field("flight", &CoinPickupFlight::flight);
 }
 
 }  // namespace Quarrix

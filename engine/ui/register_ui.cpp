@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pickup_flight.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -140,6 +141,12 @@ void registerUi(Registry& registry) {
       .field("graphic", &Toggle::graphic)
       .field("onValueChanged", &Toggle::onValueChanged)
       .method("SetIsOn", &Toggle::setIsOn);
+
+  registry.add<PickupFlight>("PickupFlight")
+      .field("target", &PickupFlight::target)
+      .field("flightTime", &PickupFlight::flightTime)
+      .field("landingPop", &PickupFlight::landingPop);
+  registry.add<FlyingPicture>("FlyingPicture");
 }
 
 }  // namespace engine

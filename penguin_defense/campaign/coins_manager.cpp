@@ -1,6 +1,7 @@
 #include "penguin_defense/campaign/coins_manager.h"
 
 #include "engine/ui/image.h"
+#include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/combat/defender_tower.h"
@@ -96,6 +97,10 @@ void CoinsManager::win() {
   if (won_) return;
   won_ = true;
   endBattle(winPanel);
+}
+
+void CoinsManager::onKillPaid(const engine::Vec3& where) {
+  if (engine::PickupFlight* flight = coinFlight.get()) flight->launchFromWorld(where);
 }
 
 void CoinsManager::nextLevel() {

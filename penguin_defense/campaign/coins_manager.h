@@ -19,6 +19,7 @@
 namespace engine {
 class Text;
 class Image;
+class PickupFlight;
 }  // namespace engine
 class EnemyHealthBar;
 class PengwinHealth;
@@ -45,10 +46,12 @@ class CoinsManager : public BattleCounters {
   engine::Ref<engine::Image> close;
   engine::Ref<engine::Text> levelText;            // the battle display's level number
   engine::Ref<engine::SceneObject> lineBroken;    // the lose zone's message, hidden by either panel
+  engine::Ref<engine::PickupFlight> coinFlight;   // coins flying from a kill to the display's coin icon
 
   // The lose and win sequences.
   void GameOver() override;
   void win();
+  void onKillPaid(const engine::Vec3& where) override;
   bool hasLost() const { return lost_; }
   bool hasWon() const { return won_; }
 

@@ -7,6 +7,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pickup_flight.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/coins_manager.h"
@@ -43,6 +44,7 @@ void registerCampaign(engine::Registry& registry) {
       .field("close", &CoinsManager::close)
       .field("levelText", &CoinsManager::levelText)
       .field("lineBroken", &CoinsManager::lineBroken)
+      .field("coinFlight", &CoinsManager::coinFlight)
       .method("GameOver", &CoinsManager::GameOver)
       .method("win", &CoinsManager::win)
       .method("nextLevel", &CoinsManager::nextLevel)

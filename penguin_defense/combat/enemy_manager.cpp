@@ -63,6 +63,7 @@ void EnemyManager::Hurtenemy(float damage) {
       campaign::keys::score.write(store, coins->score);
       coins->kill += 1.f;
       campaign::keys::kill.write(store, coins->kill);
+      coins->onKillPaid(transform().position());
     } else {
       // Without the controller the reward still reaches the store, which is its real home.
       campaign::keys::score.write(store, campaign::keys::score.read(store) + kKillReward);

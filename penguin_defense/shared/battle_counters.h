@@ -5,6 +5,7 @@
 // controller (CoinsManager) is one; the combat pieces know it only as this.
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 class BattleCounters : public engine::Component {
  public:
@@ -13,4 +14,7 @@ class BattleCounters : public engine::Component {
 
   // The lose sequence.
   virtual void GameOver() = 0;
+  // After a kill has been paid, with the place of the enemy: for the battle display to show
+  // where the coins came from. It changes no counter.
+  virtual void onKillPaid(const engine::Vec3& /*where*/) {}
 };

@@ -107,6 +107,25 @@ TEST_F(SvgSprites, APictureIsRasterisedOnceAndAgainOnlyWhenShownLarger) {
   EXPECT_EQ(painter->svgSprites().rasterisations(), 2);
 }
 
+// A picture shown small and then, in the same frame, larger is rasterised again; what was
+// queued with the small one must still draw it.
+TEST_F(SvgSprites, ADrawingShownSmallThenLargerInOneFrameShowsInBoth) {
+  engine::SceneObject& canvas = overlay();
+  rect("Small", canvas, 20, 20, 40, 40).addComponent<engine::Image>().setSprite("ui_coin");
+  rect("Large", canvas, 100, 100, 200, 200).addComponent<engine::Image>().setSprite("ui_coin");
+  frame();
+  paint();
+  std::set<int> seen;
+  for (int y = 30; y < 50; ++y)
+    for (int x = 30; x < 50; ++x) {
+      const Rgba c = at({x + 0.5f, y + 0.5f});
+      seen.insert((c.r << 16) | (c.g << 8) | c.b);
+    }
+  EXPECT_GE(seen.size(), 8u) << "the small coin is drawn";
+  EXPECT_FALSE(near(at({40, 40}), kBackground)) << "the small coin is drawn";
+  EXPECT_GE(coloursAtCentre(60), 12u) << "the large one too";
+}
+
 TEST_F(SvgSprites, AMissingOrBrokenPictureIsDrawnAsItsShapeAndSaidOnce) {
   engine::LogCapture log(app.log());
   keepPainter();

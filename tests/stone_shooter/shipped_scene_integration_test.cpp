@@ -14,6 +14,7 @@
 #include "engine/physics2d/rigid_body2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
 #include "stone_shooter/game/data.h"
 #include "stone_shooter/game/game_manager.h"
@@ -149,6 +150,53 @@ TEST_F(ShippedShooter, TheMenuShowsTheCannonTheMovingFingerItsHintAndWhichTabIsC
   view.run(0.5);
   view.paint();
   EXPECT_GT(tabPixel(power).brightness() * 3, tabPixel(speed).brightness() * 4);
+}
+
+// A coin the cannon collects is counted at once, and a glowing coin flies from where it was
+// picked up to the counter's icon, which pops when it lands.
+TEST(ShippedShooterCoins, ACollectedCoinIsCountedAtOnceAndFliesToTheCounterThatPopsWhenItLands) {
+  PlayerView view("StoneShooter");
+  arcade::StoneShooterBot bot(view.app());
+  engine::SceneObject* icon = view.app().find("Canvas/CoinCounter/CoinPanel/Icon");
+  auto* flight = engine::Ref<engine::PickupFlight>(view.app().findObjectOfType<engine::PickupFlight>()).get();
+  ASSERT_TRUE(icon && flight);
+  auto step = [&] {
+    bot.beforeFrame();
+    view.frames(1);
+    bot.afterFrame();
+  };
+  // Play until a frame in which the count grows (the bot also spends coins on upgrades).
+  int before = Quarrix::Data::GetCoinsCount();
+  for (int frame = 0; frame < 60 * 60 && Quarrix::Data::GetCoinsCount() <= before; ++frame) {
+    before = Quarrix::Data::GetCoinsCount();
+    step();
+  }
+  const int coins = Quarrix::Data::GetCoinsCount();
+  ASSERT_GT(coins, before) << "no coin collected in a minute of play";
+  const engine::SceneObject* count = view.app().find("Canvas/CoinCounter/CoinPanel/Count");
+  const engine::Text* label = count ? count->getComponent<engine::Text>() : nullptr;
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), std::to_string(coins)) << "the counter counts the coin at pickup";
+  ASSERT_GE(flight->flying(), 1);
+
+  // The flying coin is seen: gold where it is, whatever is behind it.
+  const engine::SceneObject* flying = nullptr;
+  for (size_t i = 0; i < flight->object().childCount(); ++i)
+    if (flight->object().child(i).activeSelf()) flying = &flight->object().child(i);
+  ASSERT_NE(flying, nullptr);
+  const Rgba gold = view.paint().at(view.centreOf(*flying));
+  EXPECT_GT(gold.r, 200) << gold.r << " " << gold.g << " " << gold.b;
+  EXPECT_GT(gold.r, gold.b + 80) << gold.r << " " << gold.g << " " << gold.b;
+
+  const int landed = flight->landed();
+  float highest = 0.f;
+  for (int frame = 0; frame < 60; ++frame) {
+    step();
+    highest = std::max(highest, icon->transform().localScale().x);
+  }
+  EXPECT_GT(flight->landed(), landed) << "it reached the counter within a second";
+  EXPECT_GT(highest, 1.2f) << "the counter's icon pops when a coin lands";
+  EXPECT_TRUE(view.pageIsPlayable("play with coins flying"));
 }
 
 // Whatever the screen's shape, a stone is in the view, whole, when its glide ends and it is

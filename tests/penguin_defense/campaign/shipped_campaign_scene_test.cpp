@@ -17,6 +17,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/rect_geometry.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/towers.h"
@@ -165,7 +166,7 @@ TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitTheKillBarGrowsWithKillsAndTh
   ASSERT_NE(controller, nullptr);
   for (int i = 0; i < 60 * 120 && !controller->hasLost(); ++i) view.frames(1);
   ASSERT_TRUE(controller->hasLost());
-  view.frames(1);
+  view.run(0.5);  // the panel has popped in
   EXPECT_TRUE(view.pageIsPlayable("defeat"));
   EXPECT_EQ(drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill), 0);
   const auto [panelLo, panelHi] = screenRect(view, "Canvas/LosePanel");
@@ -184,7 +185,13 @@ TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
     bot.afterFrame();
   }
   ASSERT_TRUE(controller->hasWon());
+  // The panel pops in from small rather than appearing whole.
   view.frames(1);
+  const engine::SceneObject* panel = view.app().find("Canvas/WinPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LT(panel->transform().localScale().x, 0.8f);
+  view.run(0.5);
+  EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1.f);
   EXPECT_TRUE(view.pageIsPlayable("victory"));
   // The player reads the panel for 30 s: the battle stays over.
   for (int i = 0; i < 60 * 30; ++i) {
@@ -195,6 +202,95 @@ TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
   EXPECT_TRUE(activeAt(view, "Canvas/WinPanel"));
   EXPECT_FALSE(activeAt(view, "Canvas/LosePanel"));
   EXPECT_FALSE(controller->hasLost());
+}
+
+// The mean brightness of what is drawn over an object's rectangle, on a grid of points.
+float meanBrightness(PlayerView& view, const char* path) {
+  const auto [lo, hi] = screenRect(view, path);
+  float sum = 0.f;
+  int n = 0;
+  for (float y = lo.y + 2.f; y < hi.y - 2.f; y += 3.f)
+    for (float x = lo.x + 2.f; x < hi.x - 2.f; x += 3.f, ++n) sum += static_cast<float>(view.picture().at({x, y}).brightness());
+  return n ? sum / static_cast<float>(n) : 0.f;
+}
+
+TEST_F(Battle, AWeaponButtonIsDimmedWhileItsPriceIsNotCoveredAndLightsUpWithItsReadyBadgeWhenItIs) {
+  auto& store = view.session().store();
+  store.setInt("score", 90);
+  view.run(0.5);  // the tint fades in a fraction of a second
+  view.paint();
+  EXPECT_FALSE(activeAt(view, "Canvas/HUD/ThunderButton/Ready"));
+  EXPECT_TRUE(activeAt(view, "Canvas/HUD/MineButton/Ready"));
+  const float dimmed = meanBrightness(view, "Canvas/HUD/ThunderButton");
+  store.setInt("score", 150);
+  view.run(0.5);
+  view.paint();
+  EXPECT_TRUE(activeAt(view, "Canvas/HUD/ThunderButton/Ready"));
+  EXPECT_GT(meanBrightness(view, "Canvas/HUD/ThunderButton"), dimmed * 1.25f) << "an affordable weapon stands out";
+  // Its badge is drawn, not a blank square: bright green at its centre.
+  const Rgba badge = view.picture().at(view.centreOf("Canvas/HUD/ThunderButton/Ready"));
+  EXPECT_GT(badge.g, badge.r + 60) << badge.r << " " << badge.g << " " << badge.b;
+  EXPECT_TRUE(view.pageIsPlayable("battle with every weapon affordable"));
+}
+
+// Buying a tower's next level flashes light over the tower.
+TEST_F(Battle, ATowerUpgradeFlashesOverTheTower) {
+  view.session().store().setInt("score", 500);
+  view.run(0.5);
+  engine::SceneObject* tower = view.app().find("PLAYER DEF P/Player");
+  const auto* shooter = tower ? tower->getComponent<DefenderTower>() : nullptr;
+  ASSERT_NE(shooter, nullptr);
+  const Vec2 beside = view.screenOfWorld(tower->transform().position() + engine::Vec3(0.f, 0.9f, 0.f));
+  const Rgba before = view.paint().at(beside);
+  const int level = shooter->indexPower;
+  view.tap(view.centreOf("Canvas/HUD/B1"));
+  view.frames(2);
+  EXPECT_EQ(shooter->indexPower, level + 1);
+  const Rgba flash = view.paint().at(beside);
+  EXPECT_GT(flash.brightness(), before.brightness() + 30) << "before " << before.r << " " << before.g << " " << before.b
+                                                          << ", during " << flash.r << " " << flash.g << " " << flash.b;
+  EXPECT_GT(flash.r, flash.b + 15) << "a warm light over the ice";
+  view.run(1.0);
+  EXPECT_TRUE(arcade_test::near(view.paint().at(beside), before, 40)) << "and it is over";
+}
+
+// A kill pays at once; a coin flies from the enemy to the display's coin icon, which pops.
+TEST_F(Battle, AKillIsPaidAtOnceAndItsCoinFliesToTheCoinIconThatPopsWhenItLands) {
+  arcade::CampaignBot bot(view.app());
+  auto* flight = view.app().findObjectOfType<engine::PickupFlight>();
+  engine::SceneObject* icon = view.app().find("Canvas/HUD/CoinIcon");
+  ASSERT_TRUE(flight && icon);
+  const auto& store = view.session().store();
+  auto step = [&] {
+    bot.beforeFrame();
+    view.frames(1);
+    bot.afterFrame();
+  };
+  float kills = store.getFloat("kill");
+  int coins = store.getInt("score");
+  for (int i = 0; i < 60 * 60 && store.getFloat("kill") == kills; ++i) {
+    coins = store.getInt("score");
+    step();
+  }
+  ASSERT_GT(store.getFloat("kill"), kills) << "no kill in a minute";
+  EXPECT_EQ(store.getInt("score"), coins + 4) << "the reward is counted at the kill";
+  ASSERT_GE(flight->flying(), 1);
+  const engine::SceneObject* coin = nullptr;
+  for (size_t i = 0; i < flight->object().childCount(); ++i)
+    if (flight->object().child(i).activeSelf()) coin = &flight->object().child(i);
+  ASSERT_NE(coin, nullptr);
+  const Rgba gold = view.paint().at(view.centreOf(*coin));
+  EXPECT_GT(gold.r, 200) << gold.r << " " << gold.g << " " << gold.b;
+  EXPECT_GT(gold.r, gold.b + 80) << gold.r << " " << gold.g << " " << gold.b;
+
+  const int landed = flight->landed();
+  float highest = 0.f;
+  for (int i = 0; i < 60; ++i) {
+    step();
+    highest = std::max(highest, icon->transform().localScale().x);
+  }
+  EXPECT_GT(flight->landed(), landed);
+  EXPECT_GT(highest, 1.2f) << "the coin icon pops when the coin lands";
 }
 
 TEST(ShippedCampaign, TheLoadingBarIsDrawnOnTheWayFromTheMenuIntoABattle) {
