@@ -48,42 +48,84 @@ for (const [button, scene, touch] of [['Canvas/StoneShooterButton', 'StoneShoote
   });
 }
 
+// The components of every object in a scene tree, children included.
+function* components(objects) {
+  for (const o of objects || []) {
+    if (o.active === false) continue;
+    for (const c of o.components) yield [o, c];
+    yield* components(o.children);
+  }
+}
+
+// How fast the cannon's bullets fly, as the game's bullet template says (the pooled bullets are
+// not part of the scene tree).
+const bulletTemplate = JSON.parse(fs.readFileSync(new URL('../../assets/templates/stone_shooter/pool/bullet.json', import.meta.url)));
+const bulletSpeed = Math.hypot(...[...components([bulletTemplate.root])].find(([, c]) => c.type === 'Quarrix::Bullet')[1]._bulletVelocity);
+
+// Where a player keeps the finger to hit the lowest falling stone: under the point it will have
+// reached when a bullet leaving the muzzle now gets to its height (null with nothing falling).
+function aimAt(tree) {
+  let lowest = null;
+  for (const [o, c] of components(tree.objects)) {
+    const body = c.type === 'RigidBody2D' && c.bodyType === 'Dynamic' && o.components.some((k) => k.type === 'Quarrix::Stone');
+    if (body && (!lowest || o.position[1] < lowest.o.position[1])) lowest = { o, v: c.velocity };
+  }
+  if (!lowest) return null;
+  const muzzleY = findObject(tree, 'Player').position[1];
+  const t = Math.max(0, lowest.o.position[1] - muzzleY) / bulletSpeed;
+  return [lowest.o.position[0] + lowest.v[0] * (t + 0.1), muzzleY];  // 0.1 s: this loop's own delay
+}
+
 test('stone shooter: a drag moves the cannon and play scores', async () => {
   const { page, errors, close } = await openBrowser();
   try {
     await firstFrame(page, url);
     await tap(page, 'Canvas/StoneShooterButton');
     await waitForScene(page, 'StoneShooter');
-    const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; });
+    const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.left, w: r.width }; });
     const at = (fx) => box.x + fx * box.w;
-    const y = box.y + 0.45 * box.h;  // the play area, above the upgrade panel
     const cannonX = async () => (await sceneObject(page, 'Player')).position[0];
+    const text = (tree, path) => findObject(tree, path).components.find((c) => c.type === 'Text').text;
+    // The finger goes down on the menu's "drag to move" hint, which starts the game, and drags.
+    let hint = await locate(page, 'Canvas/Menu/FingerBase');
     const start = await cannonX();
-    await page.mouse.move(at(0.5), y);
+    await page.mouse.move(hint.x, hint.y);
     await page.mouse.down();
-    await page.mouse.move(at(0.2), y, { steps: 10 });
+    await page.mouse.move(at(0.2), hint.y, { steps: 10 });
     await page.waitForTimeout(500);
     const left = await cannonX();
     assert.ok(left < start - 0.1, `dragging left moves the cannon left (${start} to ${left})`);
-    await page.mouse.move(at(0.8), y, { steps: 20 });
+    await page.mouse.move(at(0.8), hint.y, { steps: 20 });
     await page.waitForTimeout(500);
     const right = await cannonX();
     assert.ok(right > left + 0.1, `dragging right moves it right (${left} to ${right})`);
-    // Keep the finger down and steer under the lowest stone, as a player does, until the score moves.
-    const fingerFor = (worldX) => Math.min(0.95, Math.max(0.05, 0.2 + 0.6 * (worldX - left) / (right - left)));
-    let score = 0;
-    for (let i = 0; i < 300 && score === 0; ++i) {
+    // Keep the finger down and steer under the lowest stone, as a player does, until the score
+    // moves; after a lost game, tap to play again and press the hint once more.
+    let score = 0, games = 1;
+    for (let i = 0; i < 600 && score === 0 && games <= 5; ++i) {
       const tree = await sceneTree(page);
-      const stones = tree.objects.filter((o) => o.active && o.components.some((c) => c.type.endsWith('::Stone')));
-      if (stones.length > 0) {
-        const lowest = stones.reduce((a, b) => (b.position[1] < a.position[1] ? b : a));
-        await page.mouse.move(at(fingerFor(lowest.position[0])), y, { steps: 3 });
+      score = Number(text(tree, 'Canvas/Game/Score')) || 0;
+      if (findObject(tree, 'Canvas/GameOver').active) {
+        await page.mouse.up();
+        await page.waitForTimeout(500);
+        await tap(page, 'Canvas/GameOver/Again');
+        await page.waitForFunction(() => Module.arcadePage.scene().objects.find((o) => o.name === 'Canvas').children.find((o) => o.name === 'Menu').active);
+        await page.waitForTimeout(500);
+        hint = await locate(page, 'Canvas/Menu/FingerBase');
+        await page.mouse.move(hint.x, hint.y);
+        await page.mouse.down();
+        ++games;
+        continue;
       }
-      score = Number(findObject(tree, 'Canvas/Game/Score').components.find((c) => c.type === 'Text').text) || 0;
-      await page.waitForTimeout(100);
+      const target = aimAt(tree);
+      if (target) {
+        const finger = await page.evaluate(([x, y]) => Module.arcadePage.screenOf(x, y), target);
+        await page.mouse.move(finger.x, hint.y);
+      }
+      await page.waitForTimeout(30);
     }
     await page.mouse.up();
-    assert.ok(score > 0, 'breaking stones scores');
+    assert.ok(score > 0, `breaking stones scores (${games} games played)`);
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
