@@ -2,7 +2,7 @@
 // by touch, the stone shooter plays by dragging, the campaign reaches a battle, an upgrade bought
 // is still there after the browser was closed and opened again on the same profile, the layout
 // stays portrait inside any window, sound waits for the first tap, and a browser that cannot run
-// the games says why.
+// the games says why; a purchase the frames had not yet written is written when the tab closes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -174,6 +174,53 @@ test('an upgrade bought survives closing and reopening the browser with the same
       const label = (await sceneObject(page, kSpeedValue)).components.find((c) => c.type === 'Text').text;
       assert.notEqual(label, '1bps', 'the menu shows the bought speed');
       assert.deepEqual(errors, []);
+    } finally { await close(); }
+  } finally { fs.rmSync(profile, { recursive: true, force: true }); }
+});
+
+test('a purchase still waiting for its write when the tab closes is written by the close', async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'arcade-profile-'));
+  try {
+    let bought = null;
+    {
+      const { page, errors, close } = await openBrowser({ userDataDir: profile });
+      try {
+        await firstFrame(page, url);
+        await tap(page, 'Canvas/StoneShooterButton');
+        await waitForScene(page, 'StoneShooter');
+        // Two purchases in quick succession: the first frame's write goes out at once, the
+        // second waits out the write interval. The frames stop (as a frozen or dying tab's do) in
+        // the animation frame that sees the second purchase, so no frame writes it: only the
+        // tab's close can. Tried again if the machine was too slow to click twice inside the
+        // interval.
+        for (let attempt = 0; attempt < 5 && bought === null; ++attempt) {
+          const before = (await state(page)).stored.Speed ?? 1;
+          const at = await locate(page, kUpgrade);
+          await page.mouse.click(at.x, at.y);
+          await page.waitForFunction((b) => (Module.arcadePage.state().stored.Speed ?? 1) > b, before);
+          const writes = (await state(page)).storeWrites;
+          await page.mouse.click(at.x, at.y);
+          const seen = await (await page.waitForFunction((b) => {
+            const s = Module.arcadePage.state();
+            if ((s.stored.Speed ?? 1) <= b + 1) return false;
+            Module.pauseMainLoop();
+            return s;
+          }, before)).jsonValue();
+          const f = await frames(page);
+          await page.waitForTimeout(500);
+          assert.equal(await frames(page), f, 'no frames run');
+          if (seen.storeWrites === writes) bought = seen.stored.Speed;
+          else await page.evaluate(() => Module.resumeMainLoop());
+        }
+        assert.notEqual(bought, null, 'the second purchase came inside the write interval once');
+        assert.deepEqual(errors, []);
+        await page.close({ runBeforeUnload: true });
+      } finally { await close(); }
+    }
+    const { page, close } = await openBrowser({ userDataDir: profile });
+    try {
+      await firstFrame(page, url);
+      assert.equal((await state(page)).stored.Speed, bought, 'the close wrote the purchase no frame had written');
     } finally { await close(); }
   } finally { fs.rmSync(profile, { recursive: true, force: true }); }
 });
