@@ -1,8 +1,9 @@
-// The page in headless chromium: it loads clean, each game opens from the launcher by mouse and
-// by touch, the stone shooter plays by dragging, the campaign reaches a battle, an upgrade bought
-// is still there after the browser was closed and opened again on the same profile, the layout
-// stays portrait inside any window, sound waits for the first tap, and a browser that cannot run
-// the games says why; a purchase the frames had not yet written is written when the tab closes.
+// The page in headless chromium: it loads clean behind a bar that follows the downloads, each
+// game opens from the launcher by mouse and by touch, the stone shooter plays by dragging, the
+// campaign reaches a battle, an upgrade bought is still there after the browser was closed and
+// opened again on the same profile (and one the frames had not yet written is written when the tab
+// closes), the layout stays portrait inside any window, sound waits for the first tap, and a
+// browser that cannot run the games says why.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -30,6 +31,36 @@ test('the launcher loads behind a loading bar, with no console errors, one frame
     const fps = ((await frames(page)) - f0) / ((Date.now() - t0) / 1000);
     assert.ok(fps > 5, `frames keep coming (${fps.toFixed(1)} per second)`);
     console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page's script started; ${fps.toFixed(1)} frames per second`);
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
+test('on a slow connection the bar grows with both downloads and is full only when they are in', async () => {
+  const { page, errors, close } = await openBrowser();
+  try {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 2e6, uploadThroughput: 2e6 });
+    // The bar's width as the page shows it, read every 50 ms from the start.
+    await page.addInitScript(() => {
+      window.barSeen = [];
+      const timer = setInterval(() => {
+        const fill = document.getElementById('fill');
+        if (fill) window.barSeen.push([performance.now(), parseFloat(fill.style.width) || 0]);
+        if (window.Module && Module.arcadePage && Module.arcadePage.frames > 0) clearInterval(timer);
+      }, 50);
+    });
+    await firstFrame(page, url);
+    const { seen, ends } = await page.evaluate(() => ({
+      seen: window.barSeen,
+      ends: performance.getEntriesByType('resource').filter((e) => /\.(wasm|data)$/.test(e.name)).map((e) => e.responseEnd),
+    }));
+    assert.equal(ends.length, 2, 'the code and the assets were downloaded');
+    const widths = seen.map(([, w]) => w);
+    assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), 'the bar never goes back');
+    assert.ok(new Set(widths.filter((w) => w > 0 && w < 100)).size >= 3, `it grows in steps (${[...new Set(widths)].map((w) => w.toFixed(0)).join(' ')})`);
+    const full = seen.find(([, w]) => w >= 100);
+    assert.ok(full && full[0] >= Math.max(...ends) - 50, 'it is full only once both downloads are in');
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
@@ -188,7 +219,7 @@ test('a purchase still waiting for its write when the tab closes is written by t
         await firstFrame(page, url);
         await tap(page, 'Canvas/StoneShooterButton');
         await waitForScene(page, 'StoneShooter');
-        // Two purchases in quick succession: the first frame's write goes out at once, the
+        // Two purchases in quick succession: the first one's write goes out at once, the
         // second waits out the write interval. The frames stop (as a frozen or dying tab's do) in
         // the animation frame that sees the second purchase, so no frame writes it: only the
         // tab's close can. Tried again if the machine was too slow to click twice inside the
