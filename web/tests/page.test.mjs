@@ -245,7 +245,10 @@ test('a purchase still waiting for its write when the tab closes is written by t
         }
         assert.notEqual(bought, null, 'the second purchase came inside the write interval once');
         assert.deepEqual(errors, []);
+        // The tab is closed as a person closes it, and the browser after it is gone.
+        const gone = new Promise((resolve) => page.once('close', resolve));
         await page.close({ runBeforeUnload: true });
+        await gone;
       } finally { await close(); }
     }
     const { page, close } = await openBrowser({ userDataDir: profile });
