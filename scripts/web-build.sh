@@ -10,6 +10,7 @@ scripts/deps.sh
 scripts/web-deps.sh
 source scripts/web-env.sh
 build=${WEB_BUILD:-build/web}
+mkdir -p "$(dirname "$build")"
 if [ ! -f "$build/build.ninja" ]; then
   emcmake cmake -S . -B "$build" "${web_cmake_args[@]}" -DARCADE_BUILD_TESTS=OFF -DARCADE_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option" \

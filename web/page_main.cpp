@@ -21,6 +21,7 @@
 #include "apps/options.h"
 #include "apps/session.h"
 #include "engine/input/screen.h"
+#include "engine/render/camera.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/rect_geometry.h"
 #include "frontend/window_runner.h"
@@ -65,6 +66,12 @@ void frame() {
   page_frame_done();
 }
 
+// A screen point (pixels, y up) as fractions of the canvas from its top-left corner.
+nlohmann::json canvasFraction(const engine::Application& app, engine::Vec2 screenPoint) {
+  const engine::Screen& screen = app.get<engine::Screen>();
+  return {{"x", screenPoint.x / screen.width()}, {"y", 1.f - screenPoint.y / screen.height()}};
+}
+
 }  // namespace
 
 // For the page's scripts and its tests: the open scene, frames run, store writes and the stored
@@ -100,8 +107,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* arcade_page_locate(const char* path)
     if (quad) {
       engine::Vec2 centre(0.f);
       for (const engine::Vec2& c : *quad) centre += c * 0.25f;
-      const engine::Screen& screen = app.get<engine::Screen>();
-      j = {{"x", centre.x / screen.width()}, {"y", 1.f - centre.y / screen.height()}};
+      j = canvasFraction(app, centre);
+    }
+  }
+  page.answer = j.dump();
+  return page.answer.c_str();
+}
+
+// Where the main camera shows a point of the world, as fractions of the canvas from its top-left
+// corner; null without a camera.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* arcade_page_screen_of(float x, float y, float z) {
+  nlohmann::json j = nullptr;
+  if (page.session) {
+    engine::Application& app = page.session->app();
+    if (const engine::Camera* camera = engine::Camera::main(app)) {
+      const engine::Vec3 s = camera->worldToScreenPoint({x, y, z});
+      j = canvasFraction(app, {s.x, s.y});
     }
   }
   page.answer = j.dump();

@@ -20,7 +20,7 @@ export function serve(dir, port = 0) {
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404, { 'content-type': 'text/plain' }).end('not found\n'); return; }
       res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream',
-        'cache-control': 'no-cache' }).end(body);
+        'content-length': body.length, 'cache-control': 'no-cache' }).end(body);
     });
   });
   return new Promise((resolve, reject) => {

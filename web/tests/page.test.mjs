@@ -1,8 +1,9 @@
-// The page in headless chromium: it loads clean, each game opens from the launcher by mouse and
-// by touch, the stone shooter plays by dragging, the campaign reaches a battle, an upgrade bought
-// is still there after the browser was closed and opened again on the same profile, the layout
-// stays portrait inside any window, sound waits for the first tap, and a browser that cannot run
-// the games says why.
+// The page in headless chromium: it loads clean behind a bar that follows the downloads, each
+// game opens from the launcher by mouse and by touch, the stone shooter plays by dragging, the
+// campaign reaches a battle, an upgrade bought is still there after the browser was closed and
+// opened again on the same profile (and one the frames had not yet written is written when the tab
+// closes), the layout stays portrait inside any window, sound waits for the first tap, and a
+// browser that cannot run the games says why.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -34,6 +35,36 @@ test('the launcher loads behind a loading bar, with no console errors, one frame
   } finally { await close(); }
 });
 
+test('on a slow connection the bar grows with both downloads and is full only when they are in', async () => {
+  const { page, errors, close } = await openBrowser();
+  try {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 2e6, uploadThroughput: 2e6 });
+    // The bar's width as the page shows it, read every 50 ms from the start.
+    await page.addInitScript(() => {
+      window.barSeen = [];
+      const timer = setInterval(() => {
+        const fill = document.getElementById('fill');
+        if (fill) window.barSeen.push([performance.now(), parseFloat(fill.style.width) || 0]);
+        if (window.Module && Module.arcadePage && Module.arcadePage.frames > 0) clearInterval(timer);
+      }, 50);
+    });
+    await firstFrame(page, url);
+    const { seen, ends } = await page.evaluate(() => ({
+      seen: window.barSeen,
+      ends: performance.getEntriesByType('resource').filter((e) => /\.(wasm|data)$/.test(e.name)).map((e) => e.responseEnd),
+    }));
+    assert.equal(ends.length, 2, 'the code and the assets were downloaded');
+    const widths = seen.map(([, w]) => w);
+    assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), 'the bar never goes back');
+    assert.ok(new Set(widths.filter((w) => w > 0 && w < 100)).size >= 3, `it grows in steps (${[...new Set(widths)].map((w) => w.toFixed(0)).join(' ')})`);
+    const full = seen.find(([, w]) => w >= 100);
+    assert.ok(full && full[0] >= Math.max(...ends) - 50, 'it is full only once both downloads are in');
+    assert.deepEqual(errors, []);
+  } finally { await close(); }
+});
+
 for (const [button, scene, touch] of [['Canvas/StoneShooterButton', 'StoneShooter', false], ['Canvas/CampaignButton', 'ZURA - dazevuz', true]]) {
   test(`a ${touch ? 'tap' : 'click'} on ${button} opens ${scene}, and Escape returns to the launcher`, async () => {
     const { page, errors, close } = await openBrowser({ hasTouch: touch });
@@ -48,42 +79,84 @@ for (const [button, scene, touch] of [['Canvas/StoneShooterButton', 'StoneShoote
   });
 }
 
+// The components of every object in a scene tree, children included.
+function* components(objects) {
+  for (const o of objects || []) {
+    if (o.active === false) continue;
+    for (const c of o.components) yield [o, c];
+    yield* components(o.children);
+  }
+}
+
+// How fast the cannon's bullets fly, as the game's bullet template says (the pooled bullets are
+// not part of the scene tree).
+const bulletTemplate = JSON.parse(fs.readFileSync(new URL('../../assets/templates/stone_shooter/pool/bullet.json', import.meta.url)));
+const bulletSpeed = Math.hypot(...[...components([bulletTemplate.root])].find(([, c]) => c.type === 'Quarrix::Bullet')[1]._bulletVelocity);
+
+// Where a player keeps the finger to hit the lowest falling stone: under the point it will have
+// reached when a bullet leaving the muzzle now gets to its height (null with nothing falling).
+function aimAt(tree) {
+  let lowest = null;
+  for (const [o, c] of components(tree.objects)) {
+    const body = c.type === 'RigidBody2D' && c.bodyType === 'Dynamic' && o.components.some((k) => k.type === 'Quarrix::Stone');
+    if (body && (!lowest || o.position[1] < lowest.o.position[1])) lowest = { o, v: c.velocity };
+  }
+  if (!lowest) return null;
+  const muzzleY = findObject(tree, 'Player').position[1];
+  const t = Math.max(0, lowest.o.position[1] - muzzleY) / bulletSpeed;
+  return [lowest.o.position[0] + lowest.v[0] * (t + 0.1), muzzleY];  // 0.1 s: this loop's own delay
+}
+
 test('stone shooter: a drag moves the cannon and play scores', async () => {
   const { page, errors, close } = await openBrowser();
   try {
     await firstFrame(page, url);
     await tap(page, 'Canvas/StoneShooterButton');
     await waitForScene(page, 'StoneShooter');
-    const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; });
+    const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.left, w: r.width }; });
     const at = (fx) => box.x + fx * box.w;
-    const y = box.y + 0.45 * box.h;  // the play area, above the upgrade panel
     const cannonX = async () => (await sceneObject(page, 'Player')).position[0];
+    const text = (tree, path) => findObject(tree, path).components.find((c) => c.type === 'Text').text;
+    // The finger goes down on the menu's "drag to move" hint, which starts the game, and drags.
+    let hint = await locate(page, 'Canvas/Menu/FingerBase');
     const start = await cannonX();
-    await page.mouse.move(at(0.5), y);
+    await page.mouse.move(hint.x, hint.y);
     await page.mouse.down();
-    await page.mouse.move(at(0.2), y, { steps: 10 });
+    await page.mouse.move(at(0.2), hint.y, { steps: 10 });
     await page.waitForTimeout(500);
     const left = await cannonX();
     assert.ok(left < start - 0.1, `dragging left moves the cannon left (${start} to ${left})`);
-    await page.mouse.move(at(0.8), y, { steps: 20 });
+    await page.mouse.move(at(0.8), hint.y, { steps: 20 });
     await page.waitForTimeout(500);
     const right = await cannonX();
     assert.ok(right > left + 0.1, `dragging right moves it right (${left} to ${right})`);
-    // Keep the finger down and steer under the lowest stone, as a player does, until the score moves.
-    const fingerFor = (worldX) => Math.min(0.95, Math.max(0.05, 0.2 + 0.6 * (worldX - left) / (right - left)));
-    let score = 0;
-    for (let i = 0; i < 300 && score === 0; ++i) {
+    // Keep the finger down and steer under the lowest stone, as a player does, until the score
+    // moves; after a lost game, tap to play again and press the hint once more.
+    let score = 0, games = 1;
+    for (let i = 0; i < 600 && score === 0 && games <= 5; ++i) {
       const tree = await sceneTree(page);
-      const stones = tree.objects.filter((o) => o.active && o.components.some((c) => c.type.endsWith('::Stone')));
-      if (stones.length > 0) {
-        const lowest = stones.reduce((a, b) => (b.position[1] < a.position[1] ? b : a));
-        await page.mouse.move(at(fingerFor(lowest.position[0])), y, { steps: 3 });
+      score = Number(text(tree, 'Canvas/Game/Score')) || 0;
+      if (findObject(tree, 'Canvas/GameOver').active) {
+        await page.mouse.up();
+        await page.waitForTimeout(500);
+        await tap(page, 'Canvas/GameOver/Again');
+        await page.waitForFunction(() => Module.arcadePage.scene().objects.find((o) => o.name === 'Canvas').children.find((o) => o.name === 'Menu').active);
+        await page.waitForTimeout(500);
+        hint = await locate(page, 'Canvas/Menu/FingerBase');
+        await page.mouse.move(hint.x, hint.y);
+        await page.mouse.down();
+        ++games;
+        continue;
       }
-      score = Number(findObject(tree, 'Canvas/Game/Score').components.find((c) => c.type === 'Text').text) || 0;
-      await page.waitForTimeout(100);
+      const target = aimAt(tree);
+      if (target) {
+        const finger = await page.evaluate(([x, y]) => Module.arcadePage.screenOf(x, y), target);
+        await page.mouse.move(finger.x, hint.y);
+      }
+      await page.waitForTimeout(30);
     }
     await page.mouse.up();
-    assert.ok(score > 0, 'breaking stones scores');
+    assert.ok(score > 0, `breaking stones scores (${games} games played)`);
     assert.deepEqual(errors, []);
   } finally { await close(); }
 });
@@ -132,6 +205,56 @@ test('an upgrade bought survives closing and reopening the browser with the same
       const label = (await sceneObject(page, kSpeedValue)).components.find((c) => c.type === 'Text').text;
       assert.notEqual(label, '1bps', 'the menu shows the bought speed');
       assert.deepEqual(errors, []);
+    } finally { await close(); }
+  } finally { fs.rmSync(profile, { recursive: true, force: true }); }
+});
+
+test('a purchase still waiting for its write when the tab closes is written by the close', async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'arcade-profile-'));
+  try {
+    let bought = null;
+    {
+      const { page, errors, close } = await openBrowser({ userDataDir: profile });
+      try {
+        await firstFrame(page, url);
+        await tap(page, 'Canvas/StoneShooterButton');
+        await waitForScene(page, 'StoneShooter');
+        // Two purchases in quick succession: the first one's write goes out at once, the
+        // second waits out the write interval. The frames stop (as a frozen or dying tab's do) in
+        // the animation frame that sees the second purchase, so no frame writes it: only the
+        // tab's close can. Tried again if the machine was too slow to click twice inside the
+        // interval.
+        for (let attempt = 0; attempt < 5 && bought === null; ++attempt) {
+          const before = (await state(page)).stored.Speed ?? 1;
+          const at = await locate(page, kUpgrade);
+          await page.mouse.click(at.x, at.y);
+          await page.waitForFunction((b) => (Module.arcadePage.state().stored.Speed ?? 1) > b, before);
+          const writes = (await state(page)).storeWrites;
+          await page.mouse.click(at.x, at.y);
+          const seen = await (await page.waitForFunction((b) => {
+            const s = Module.arcadePage.state();
+            if ((s.stored.Speed ?? 1) <= b + 1) return false;
+            Module.pauseMainLoop();
+            return s;
+          }, before)).jsonValue();
+          const f = await frames(page);
+          await page.waitForTimeout(500);
+          assert.equal(await frames(page), f, 'no frames run');
+          if (seen.storeWrites === writes) bought = seen.stored.Speed;
+          else await page.evaluate(() => Module.resumeMainLoop());
+        }
+        assert.notEqual(bought, null, 'the second purchase came inside the write interval once');
+        assert.deepEqual(errors, []);
+        // The tab is closed as a person closes it, and the browser after it is gone.
+        const gone = new Promise((resolve) => page.once('close', resolve));
+        await page.close({ runBeforeUnload: true });
+        await gone;
+      } finally { await close(); }
+    }
+    const { page, close } = await openBrowser({ userDataDir: profile });
+    try {
+      await firstFrame(page, url);
+      assert.equal((await state(page)).stored.Speed, bought, 'the close wrote the purchase no frame had written');
     } finally { await close(); }
   } finally { fs.rmSync(profile, { recursive: true, force: true }); }
 });
