@@ -168,13 +168,16 @@ class BareBattle {
     world_.setGravity(btVector3(0, 0, 0));
     // As in any world that holds both, an enemy's box and its own trigger sphere are no pair.
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&sameEnemy_);
+    // Every object enters the world at its place: a field entered at the origin and moved
+    // out afterwards would first make a pair of every two of its bodies.
     for (int i = 0; i < enemies; ++i) {
-      btRigidBody& body = addBody(&enemyBox_, 1.f, true);
+      btRigidBody& body = addBody(&enemyBox_, 1.f, true, enemyPlace(i));
       body.setUserIndex(i + 1);
       enemies_.push_back(&body);
       auto sense = std::make_unique<btCollisionObject>();
       sense->setUserIndex(i + 1);
       sense->setCollisionShape(&senseSphere_);
+      sense->setWorldTransform(enemyPlace(i));
       sense->setCollisionFlags(sense->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
       world_.addCollisionObject(sense.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
@@ -189,9 +192,8 @@ class BareBattle {
                                                                   {{4.6f, 0.4f, -0.6f}, &auxBox_},
                                                                   {{0, 0.6f, -1.6f}, &penguinBox_}}};
     for (const auto& [at, shape] : parts) line_.addChildShape(btTransform(btQuaternion::getIdentity(), at), shape);
-    btRigidBody& line = addBody(&line_, 0.f, false);
+    btRigidBody& line = addBody(&line_, 0.f, false, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, -46)));
     line.setCollisionFlags(line.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    line.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, -46)));
     // Die, watch, lose zones and the backstop.
     const std::array<std::pair<float, btBoxShape*>, 4> zones{{{-30.f, &zoneBox_}, {-20.f, &zoneBox_}, {-49.5f, &loseBox_}, {-52.f, &backstopBox_}}};
     for (const auto& [z, shape] : zones) {
@@ -203,7 +205,7 @@ class BareBattle {
       world_.addCollisionObject(zone.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
       statics_.push_back(std::move(zone));
     }
-    for (int i = 0; i < bullets; ++i) bullets_.push_back(&addBody(&bulletSphere_, 0.02f, true));
+    for (int i = 0; i < bullets; ++i) bullets_.push_back(&addBody(&bulletSphere_, 0.02f, true, bulletPlace(i)));
     reset();
   }
   ~BareBattle() {
@@ -224,10 +226,20 @@ class BareBattle {
   }
 
  private:
-  btRigidBody& addBody(btCollisionShape* shape, float mass, bool dynamic) {
+  static btTransform enemyPlace(int i) {
+    const engine::Vec3 p = enemyStart(i);
+    return btTransform(btQuaternion(btVector3(0, 1, 0), SIMD_PI), btVector3(p.x, p.y, p.z));
+  }
+  static btTransform bulletPlace(int i) {
+    const float x = -3.f + 2.f * static_cast<float>(i % 4);
+    const float z = -45.f + kBulletSpeed * kFrame * 5.f * static_cast<float>(i / 4);
+    return btTransform(btQuaternion::getIdentity(), btVector3(x, 0.5f, z));
+  }
+  btRigidBody& addBody(btCollisionShape* shape, float mass, bool dynamic, const btTransform& place) {
     btVector3 inertia(0, 0, 0);
     if (dynamic) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(dynamic ? mass : 0.f, nullptr, shape, inertia);
+    info.m_startWorldTransform = place;
     auto body = std::make_unique<btRigidBody>(info);
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body->forceActivationState(DISABLE_DEACTIVATION);
@@ -239,15 +251,12 @@ class BareBattle {
   // Enemies back on their places heading for the line; the shots spread along their path.
   void reset() {
     for (size_t i = 0; i < enemies_.size(); ++i) {
-      const engine::Vec3 p = enemyStart(static_cast<int>(i));
-      enemies_[i]->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), SIMD_PI), btVector3(p.x, p.y, p.z)));
+      enemies_[i]->setWorldTransform(enemyPlace(static_cast<int>(i)));
       enemies_[i]->setLinearVelocity(btVector3(0, 0, -3));
       enemies_[i]->setAngularVelocity(btVector3(0, 0, 0));
     }
     for (size_t i = 0; i < bullets_.size(); ++i) {
-      const float x = -3.f + 2.f * static_cast<float>(i % 4);
-      const float z = -45.f + kBulletSpeed * kFrame * 5.f * static_cast<float>(i / 4);
-      bullets_[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(x, 0.5f, z)));
+      bullets_[i]->setWorldTransform(bulletPlace(static_cast<int>(i)));
       bullets_[i]->setLinearVelocity(btVector3(0, 0, kBulletSpeed));
     }
   }

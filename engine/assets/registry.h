@@ -33,7 +33,11 @@ class Registry {
   template <class T>
   Schema<T> add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
-    auto t = std::make_unique<ComponentType>(ComponentType{name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}});
+    auto t = std::make_unique<ComponentType>(ComponentType{name, std::type_index(typeid(T)), [] {
+      auto c = std::make_unique<T>();
+      c->template noteFrameCalls<T>();
+      return c;
+    }, {}});
     t->self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
     ComponentType& ref = insert(std::move(t));
     return Schema<T>(ref.schema);

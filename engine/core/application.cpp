@@ -133,8 +133,14 @@ void Application::runStarts() {
     }
     c->started_ = true;
     c->startQueued_ = false;
-    c->runIndex_ = static_cast<int>(running_.size());
-    running_.push_back(c);
+    if (c->updates_) {
+      c->updateIndex_ = static_cast<int>(updating_.size());
+      updating_.push_back(c);
+    }
+    if (c->fixedUpdates_) {
+      c->fixedIndex_ = static_cast<int>(fixedUpdating_.size());
+      fixedUpdating_.push_back(c);
+    }
     guard(c, "onStart", [&] { c->onStart(); });
   }
   pendingStart_.swap(startLeftovers_);
@@ -144,29 +150,31 @@ void Application::runStarts() {
 void Application::runUpdates() {
   // Components started later in the frame wait for the next one; destroyed ones leave holes
   // that the destruction phase closes.
-  const size_t n = running_.size();
+  const size_t n = updating_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = running_[i];
+    Component* c = updating_[i];
     if (!c || !c->enableCalled_) continue;
     guard(c, "onUpdate", [c] { c->onUpdate(); });
   }
 }
 
 void Application::runFixedUpdates() {
-  const size_t n = running_.size();
+  const size_t n = fixedUpdating_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = running_[i];
+    Component* c = fixedUpdating_[i];
     if (!c || !c->enableCalled_) continue;
     guard(c, "onFixedUpdate", [c] { c->onFixedUpdate(); });
   }
 }
 
 void Application::unlist(Component& c) {
-  if (c.runIndex_ >= 0 && static_cast<size_t>(c.runIndex_) < running_.size() && running_[static_cast<size_t>(c.runIndex_)] == &c) {
-    running_[static_cast<size_t>(c.runIndex_)] = nullptr;
-    runningHoles_ = true;
+  for (auto [list, index] : {std::pair{&updating_, &c.updateIndex_}, std::pair{&fixedUpdating_, &c.fixedIndex_}}) {
+    if (*index >= 0 && static_cast<size_t>(*index) < list->size() && (*list)[static_cast<size_t>(*index)] == &c) {
+      (*list)[static_cast<size_t>(*index)] = nullptr;
+      runningHoles_ = true;
+    }
+    *index = -1;
   }
-  c.runIndex_ = -1;
   scheduler_.cancelInvokes(c);
   scheduler_.stopAll(c);
 }
@@ -293,8 +301,10 @@ void Application::runDestruction() {
   }
   components.clear();
   if (runningHoles_) {
-    std::erase(running_, nullptr);
-    for (size_t i = 0; i < running_.size(); ++i) running_[i]->runIndex_ = static_cast<int>(i);
+    std::erase(updating_, nullptr);
+    for (size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateIndex_ = static_cast<int>(i);
+    std::erase(fixedUpdating_, nullptr);
+    for (size_t i = 0; i < fixedUpdating_.size(); ++i) fixedUpdating_[i]->fixedIndex_ = static_cast<int>(i);
     runningHoles_ = false;
   }
 }

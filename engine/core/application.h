@@ -170,7 +170,8 @@ class Application {
   std::unordered_map<std::type_index, std::string> typeNames_;
 
   std::vector<Ref<Component>> pendingStart_, startLeftovers_;
-  std::vector<Component*> running_;
+  // Started components, in start order, whose type has its own onUpdate / onFixedUpdate.
+  std::vector<Component*> updating_, fixedUpdating_;
   bool runningHoles_ = false;
   struct DestroyRequest {
     Ref<SceneObject> object;

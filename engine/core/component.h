@@ -14,6 +14,7 @@
 // An exception thrown from a lifecycle call is logged to the error log and the frame goes on.
 
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,17 @@ class Component : public Trackable {
   virtual void onPointerDrag(const PointerEvent& /*e*/) {}
   virtual void onPointerClick(const PointerEvent& /*e*/) {}
 
+  // Called where a component's type is known (SceneObject::addComponent<T>, the registry's
+  // factories): notes which of the frame calls its type has of its own. A type that keeps
+  // Component's onUpdate or onFixedUpdate (which do nothing) is left out of that loop; one
+  // whose override cannot be named from here is called.
+  template <class T>
+  void noteFrameCalls() {
+    static_assert(std::is_base_of_v<Component, T>);
+    updates_ = !requires { requires std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>; };
+    fixedUpdates_ = !requires { requires std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()>; };
+  }
+
  private:
   friend class SceneObject;
   friend class Application;
@@ -121,7 +133,12 @@ class Component : public Trackable {
   bool startQueued_ = false;
   bool destroying_ = false;
   bool destroyCalled_ = false;
-  int runIndex_ = -1;          // slot in the running list, -1 when not started
+  // Whether the frame loops call onUpdate / onFixedUpdate: false for a type known to keep
+  // Component's own, which do nothing (see noteFrameCalls).
+  bool updates_ = true;
+  bool fixedUpdates_ = true;
+  int updateIndex_ = -1;  // slots in the application's update lists, -1 when not in them
+  int fixedIndex_ = -1;
   int routineCount_ = 0;
 };
 

@@ -70,6 +70,7 @@ class SceneObject : public Trackable {
   T& addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->template noteFrameCalls<T>();
     T& ref = *c;
     attach(std::move(c));
     return ref;

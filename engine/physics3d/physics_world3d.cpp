@@ -100,6 +100,16 @@ PhysicsWorld3D::Stamp PhysicsWorld3D::stampOf(const SceneObject& o) {
   return s;
 }
 
+uint64_t PhysicsWorld3D::localStamp(const SceneObject& o, const SceneObject& bodyObject) {
+  // As stampOf's motion, over the objects from o up to the body's object, which is left out.
+  uint64_t h = 1469598103934665603ull;
+  for (const SceneObject* p = &o; p && p != &bodyObject; p = p->parent()) {
+    const Transform& t = p->transform();
+    h = (((h ^ t.version()) * 1099511628211ull) ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&t))) * 1099511628211ull;
+  }
+  return h;
+}
+
 // ---------------------------------------------------------------- registration
 
 int PhysicsWorld3D::takeColliderSlot() {
@@ -192,7 +202,13 @@ void PhysicsWorld3D::addBody(RigidBody3D& rb) {
   b.dirty = true;
   rb.slot_ = s;
   anyDirty_ = true;
-  topologyDirty_ = true;
+  // The colliders already in the world below the body may now belong to it.
+  auto walk = [this](auto& self, const SceneObject& o) -> void {
+    for (size_t i = 0; i < o.componentCount(); ++i)
+      if (const auto* c = dynamic_cast<const Collider3D*>(&o.componentAt(i)); c && c->slot_ >= 0) toResolve_.push_back(c->slot_);
+    for (size_t i = 0; i < o.childCount(); ++i) self(self, o.child(i));
+  };
+  walk(walk, rb.object());
 }
 
 void PhysicsWorld3D::removeBody(RigidBody3D& rb) {
@@ -205,16 +221,17 @@ void PhysicsWorld3D::removeBody(RigidBody3D& rb) {
     rb.angularVelocity_ = fromBt(b.body->getAngularVelocity());
   }
   detach(b);
-  for (ColliderSlot& c : colliders_)
-    if (c.used && c.body == s) {
+  // Its colliders look for a body further up.
+  for (size_t i = 0; i < colliders_.size(); ++i)
+    if (ColliderSlot& c = colliders_[i]; c.used && c.body == s) {
       c.body = -1;
       c.dirty = true;
+      toResolve_.push_back(static_cast<int>(i));
     }
   BodySlot fresh;
   std::swap(b, fresh);  // the old Bullet body goes with `fresh`, out of every world
   freeBodies_.push_back(s);
   anyDirty_ = true;
-  topologyDirty_ = true;
 }
 
 void PhysicsWorld3D::bodyChanged(RigidBody3D& rb) { markBodyDirty(rb.slot_); }
@@ -351,6 +368,7 @@ void PhysicsWorld3D::rebuildBody(int slot) {
     c.dirty = false;
     c.pose = relativePose(c, owner);
     c.stamp = stampOf(c.collider->object());
+    c.local = localStamp(c.collider->object(), owner);
     c.child = -1;
     anySolid = anySolid || !c.trigger;
   }
@@ -463,28 +481,36 @@ void PhysicsWorld3D::teleport(BodySlot& b) {
   aabbsStale_ = true;
 }
 
-void PhysicsWorld3D::resolveAll() {
-  for (ColliderSlot& c : colliders_) {
-    if (!c.used || !c.collider) continue;
-    const int nb = resolveBody(*c.collider);
-    if (nb == c.body) continue;
-    markBodyDirty(c.body);
-    c.body = nb;
-    c.dirty = true;
-    markBodyDirty(nb);
-    anyDirty_ = true;
-  }
+void PhysicsWorld3D::resolve(ColliderSlot& c) {
+  if (!c.used || !c.collider) return;
+  const int nb = resolveBody(*c.collider);
+  if (nb == c.body) return;
+  markBodyDirty(c.body);
+  c.body = nb;
+  c.dirty = true;
+  markBodyDirty(nb);
+  anyDirty_ = true;
 }
 
 void PhysicsWorld3D::sync(bool forQuery) {
   if (topologyDirty_) {
     topologyDirty_ = false;
-    resolveAll();
+    for (ColliderSlot& c : colliders_) resolve(c);
+  } else {
+    for (int slot : toResolve_)
+      if (static_cast<size_t>(slot) < colliders_.size()) resolve(colliders_[static_cast<size_t>(slot)]);
   }
+  toResolve_.clear();
   // Colliders whose transforms moved by code (or through a parent).
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderSlot& c = colliders_[i];
-    if (!c.used || c.dirty || !c.collider) continue;
+    if (!c.used || !c.collider) continue;
+    if (c.dirty) {
+      // Rebuilt below; one new or moved to another place in the tree since it was last built
+      // may belong to another body now.
+      if (stampOf(c.collider->object()).chain != c.stamp.chain) resolve(c);
+      continue;
+    }
     const SceneObject& o = c.collider->object();
     const Stamp s = stampOf(o);
     if (s.motion == c.stamp.motion) continue;
@@ -508,6 +534,10 @@ void PhysicsWorld3D::sync(bool forQuery) {
     // On the body's own object the offset follows only the centre and the scale, which are
     // handled above and by colliderChanged.
     if (b.dirty || &o == &b.rb->object()) continue;
+    // Only the body moved: the pose relative to it stays.
+    const uint64_t local = localStamp(o, b.rb->object());
+    if (local == c.local) continue;
+    c.local = local;
     const btTransform rel = relativePose(c, b.rb->object());
     if (samePose(rel, c.pose)) continue;
     c.pose = rel;

@@ -97,6 +97,7 @@ class PhysicsWorld3D {
     ColliderShape3D shape;
     Vec3 scale{1.f};      // the object's (absolute) lossy scale the Bullet shape was built for
     Stamp stamp;          // of the transform chain when the pose was last taken
+    uint64_t local = 0;   // localStamp when the pose relative to the body was last taken
     btTransform pose = btTransform::getIdentity();  // relative to the body; world pose if static
     std::unique_ptr<btConvexInternalShape> bulletShape;
     std::unique_ptr<btCollisionObject> object;  // static colliders and followers only
@@ -127,11 +128,14 @@ class PhysicsWorld3D {
   class PairFilter;
 
   static Stamp stampOf(const SceneObject& o);
+  // The versions of the transforms between a collider's object and its body's object.
+  static uint64_t localStamp(const SceneObject& o, const SceneObject& bodyObject);
   void makeBullet();
   int takeColliderSlot();
   int takeBodySlot();
   int resolveBody(const Collider3D& c) const;
-  void resolveAll();
+  // Points the collider at the body it now belongs to, marking both bodies for a rebuild.
+  void resolve(ColliderSlot& c);
   void markBodyDirty(int body);
   void detach(ColliderSlot& c);
   void detach(BodySlot& b);
@@ -158,7 +162,8 @@ class PhysicsWorld3D {
   std::vector<int> freeColliders_, freeBodies_;
   uint64_t nextSerial_ = 1;
   bool anyDirty_ = false;
-  bool topologyDirty_ = false;
+  bool topologyDirty_ = false;  // every collider looks for its body again (after a reset)
+  std::vector<int> toResolve_;  // colliders whose body may have changed: under a body added or removed
   bool stepping_ = false;
   bool aabbsStale_ = false;
   uint64_t bodyBuilds_ = 0;

@@ -63,18 +63,25 @@ std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {
 }
 
 void EventSystem::collectCanvases(std::vector<Canvas*>& out) const {
+  // World-space canvases first, then overlays, each group by sorting order; ties keep the
+  // order of canvases_. The groups are taken in two passes, and a group is sorted only when
+  // its orders are not already rising, on the place in canvases_ as the tie-break: stable
+  // without the buffer a stable sort would allocate every time.
+  sorting_.clear();
   out.clear();
-  for (const Ref<Canvas>& r : canvases_)
-    if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  auto before = [](const Canvas* a, const Canvas* b) {
-    const bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
-    if (ao != bo) return bo;  // world-space first
-    return a->sortingOrder < b->sortingOrder;
-  };
-  // A stable insertion sort: the few root canvases are ordered with no scratch buffer, so a
-  // frame's drawing allocates nothing here (std::stable_sort asks for one).
-  for (size_t i = 1; i < out.size(); ++i)
-    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+  for (const bool overlay : {false, true}) {
+    const size_t from = sorting_.size();
+    for (const Ref<Canvas>& r : canvases_)
+      if (Canvas* c = r.get(); c && (c->renderMode == RenderMode::ScreenSpaceOverlay) == overlay && c->isActiveAndEnabled() && c->isRootCanvas())
+        sorting_.emplace_back(c, sorting_.size());
+    const auto group = sorting_.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto byOrder = [](const auto& x, const auto& y) {
+      if (x.first->sortingOrder != y.first->sortingOrder) return x.first->sortingOrder < y.first->sortingOrder;
+      return x.second < y.second;
+    };
+    if (!std::is_sorted(group, sorting_.end(), byOrder)) std::sort(group, sorting_.end(), byOrder);
+  }
+  for (const auto& entry : sorting_) out.push_back(entry.first);
 }
 
 void EventSystem::layoutCanvases() {

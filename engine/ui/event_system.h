@@ -24,6 +24,7 @@
 // hits when it is active and enabled with raycastTarget on, inside an enabled canvas, not
 // under a canvas group whose blocksRaycasts is off, and its rectangle on screen holds the point.
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -95,6 +96,8 @@ class EventSystem : public System {
   // Reused every frame, so laying out and walking touches allocate nothing in steady play.
   std::vector<Canvas*> layoutOrder_;
   std::vector<Touch> touchesThisFrame_;
+  // The canvases being put in order, each with its place in canvases_ (see collectCanvases).
+  mutable std::vector<std::pair<Canvas*, size_t>> sorting_;
 };
 
 // Adds Screen, Input and the EventSystem when missing; returns the EventSystem.

@@ -7,7 +7,9 @@
 // allocates nothing. A failing handler ends the call at once (the exception goes to the
 // raiser).
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,7 @@ class Event : public IEvent {
   Event& operator+(const HandlerType& h) {
     DoubleSubscriptionCheck(h);
     subscribers_.push_back(h);
+    ++edits_;
     return *this;
   }
   Event& operator+=(const HandlerType& h) { return *this + h; }
@@ -60,6 +63,7 @@ class Event : public IEvent {
     for (size_t k = 0; k < subscribers_.size(); ++k)
       if (subscribers_[k] == h) {
         subscribers_.erase(subscribers_.begin() + static_cast<std::ptrdiff_t>(k));
+        ++edits_;
         // Entries above k moved down one: walks past k follow them.
         for (Walk* w = walks_; w; w = w->outer)
           if (k < w->index) --w->index;
@@ -77,24 +81,43 @@ class Event : public IEvent {
       Walk& w;
       ~Unlink() { e.walks_ = w.outer; }
     } unlink{*this, walk};
-    // walk.index is one past the handler to run next.
-    while (walk.index > 0) {
-      --walk.index;
-      if (walk.index >= subscribers_.size()) continue;
-      if (!subscribers_[walk.index].targetAlive()) {
-        ReportDeadHandler();
-        *this - HandlerType(subscribers_[walk.index]);
-        continue;
+    // The walk runs on local copies of its position and of the list, taken again only after
+    // the list changed (edits_ moved): a removal moves walk.index, an addition may move the
+    // entries. walk.index holds the position of the handler running, for removals to follow.
+    uint64_t seen = edits_;
+    const HandlerType* list = subscribers_.data();
+    size_t size = subscribers_.size();
+    size_t i = walk.index;  // one past the handler to run next
+    while (i > 0) {
+      --i;
+      walk.index = i;
+      if (!list[i].targetAlive()) [[unlikely]] {
+        DropDead(i);
+      } else {
+        // Called in place: a handler reads its binding before it runs, so the list may change
+        // (even reallocate) during the call.
+        list[i](static_cast<Args>(args)...);
       }
-      // Called in place: a handler reads its binding before it runs, so the list may change
-      // (even reallocate) during the call.
-      subscribers_[walk.index](static_cast<Args>(args)...);
+      if (edits_ != seen) [[unlikely]] {
+        seen = edits_;
+        list = subscribers_.data();
+        size = subscribers_.size();
+        // Removals keep walk.index at most the list's size (the handler running and those
+        // above it may be gone), so the next handler is always within the list.
+        i = std::min(walk.index, size);
+      }
     }
   }
 
   const std::vector<HandlerType>& subscribers() const { return subscribers_; }
 
  private:
+  // Reports and removes the handler at k, whose object is gone.
+  [[gnu::noinline]] void DropDead(size_t k) {
+    ReportDeadHandler();
+    *this - HandlerType(subscribers_[k]);
+  }
+
   void DoubleSubscriptionCheck(const HandlerType& h) const {
     for (const HandlerType& s : subscribers_)
       if (s == h) {
@@ -108,6 +131,7 @@ class Event : public IEvent {
     Walk* outer;
   };
   std::vector<HandlerType> subscribers_;
+  uint64_t edits_ = 0;     // additions and removals so far
   Walk* walks_ = nullptr;  // the calls in progress, innermost first
 };
 

@@ -26,6 +26,7 @@ class Handler {
     if constexpr (std::is_base_of_v<engine::Trackable, T>) {
       life_ = target ? target->lifeToken() : nullptr;
       engine::retain(life_);
+      if (life_) alive_ = &life_->alive;
     }
     static_assert(std::is_member_function_pointer_v<M>, "bind a method of the target");
     static_assert(sizeof(M) <= sizeof(method_), "method pointer larger than expected");
@@ -47,16 +48,18 @@ class Handler {
     };
   }
 
-  Handler(const Handler& o) : target_(o.target_), life_(o.life_), thunk_(o.thunk_) {
+  Handler(const Handler& o) : target_(o.target_), thunk_(o.thunk_), alive_(o.alive_), life_(o.life_) {
     engine::retain(life_);
     std::memcpy(method_, o.method_, sizeof(method_));
   }
-  Handler(Handler&& o) noexcept : target_(o.target_), life_(std::exchange(o.life_, nullptr)), thunk_(o.thunk_) {
+  Handler(Handler&& o) noexcept
+      : target_(o.target_), thunk_(o.thunk_), alive_(std::exchange(o.alive_, &kAlways)), life_(std::exchange(o.life_, nullptr)) {
     std::memcpy(method_, o.method_, sizeof(method_));
   }
   Handler& operator=(Handler o) noexcept {
     std::swap(target_, o.target_);
     std::swap(life_, o.life_);
+    std::swap(alive_, o.alive_);
     std::swap(thunk_, o.thunk_);
     unsigned char m[sizeof(method_)];
     std::memcpy(m, method_, sizeof(m));
@@ -67,14 +70,13 @@ class Handler {
   ~Handler() { engine::release(life_); }
 
   // False once the engine object it is bound to has been destroyed.
-  bool targetAlive() const { return !life_ || life_->alive; }
+  bool targetAlive() const { return *alive_; }
 
   // The thunk copies the method out of this handler before it calls it, so the handler may be
-  // destroyed or moved by the call itself (an event's list changing during a raise).
-  void operator()(Args... args) const {
-    if (thunk_) thunk_(target_, method_, static_cast<Args>(args)...);
-  }
-  explicit operator bool() const { return thunk_ != nullptr; }
+  // destroyed or moved by the call itself (an event's list changing during a raise). An empty
+  // handler's thunk does nothing.
+  void operator()(Args... args) const { thunk_(target_, method_, static_cast<Args>(args)...); }
+  explicit operator bool() const { return thunk_ != &Nothing; }
 
   bool operator==(const Handler& o) const {
     return target_ == o.target_ && thunk_ == o.thunk_ && std::memcmp(method_, o.method_, sizeof(method_)) == 0;
@@ -84,10 +86,16 @@ class Handler {
 
  private:
   using Thunk = void (*)(void*, const unsigned char*, Args...);
+  static void Nothing(void*, const unsigned char*, Args...) {}
+  // What alive_ points at for a target that is no engine object: it never dies.
+  static constexpr bool kAlways = true;
+
+  // The fields a call reads come first, together.
   void* target_ = nullptr;
-  engine::LifeToken* life_ = nullptr;
-  Thunk thunk_ = nullptr;
+  Thunk thunk_ = &Nothing;
+  const bool* alive_ = &kAlways;  // the token's flag, or kAlways
   alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
+  engine::LifeToken* life_ = nullptr;  // held while the handler exists
 };
 
 }  // namespace Orlix

@@ -253,3 +253,38 @@ TEST_F(Lifecycle, LookupsByNamePathAndTag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame loops leave out the calls a type keeps from Component; an override reached
+// through a base, or on a component whose type was not known when it was added, still runs,
+// in start order, and a destroyed one stops.
+struct Ticks : Component {
+  std::vector<std::string>* journal = nullptr;
+  void onUpdate() override { journal->push_back(object().name() + ".update"); }
+  void onFixedUpdate() override { journal->push_back(object().name() + ".fixed"); }
+};
+struct ThroughABase : Ticks {};
+struct Quiet : Component {};
+
+TEST_F(Lifecycle, FrameCallsReachEveryOverrideInStartOrder) {
+  auto& a = app.createObject("A").addComponent<ThroughABase>();
+  app.createObject("Q").addComponent<Quiet>();
+  auto made = std::make_unique<Ticks>();
+  Ticks& b = *made;
+  app.createObject("B").addComponent(std::move(made));
+  a.journal = b.journal = &journal;
+  const auto frame = [this] { app.step(app.time().fixedDeltaTime()); };  // one fixed step each
+  frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A.update", "B.update"}));  // started in this frame's start phase, after the fixed step
+  journal.clear();
+  frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A.fixed", "B.fixed", "A.update", "B.update"}));
+  a.object().destroy();
+  frame();
+  journal.clear();
+  frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"B.fixed", "B.update"}));
+}
+
+}  // namespace

@@ -173,5 +173,23 @@ TEST_F(Queries, TriggerPartOnAChildFollowsItsBodyAndItsOwnChanges) {
   }
 }
 
+TEST_F(Queries, AColliderBelongsToTheBodyOfItsNearestAncestorAsTheTreeChanges) {
+  SceneObject& outer = object("Outer", {0, 0, 0}, Body::Kinematic);
+  SceneObject& inner = object("Inner", {0, 0, 0}, Body::Kinematic, &outer);
+  SceneObject& part = object("Part", {5, 0, 0});
+  auto& c = box(part);
+  part.setParent(&inner);  // after it entered the world, before it was built
+  app.step(kStep);
+  auto* innerBody = inner.getComponent<RigidBody3D>();
+  EXPECT_EQ(c.attachedRigidBody(), innerBody);
+  innerBody->setEnabled(false);  // the body leaves: the part goes to the next one up
+  app.step(kStep);
+  EXPECT_EQ(c.attachedRigidBody(), outer.getComponent<RigidBody3D>());
+  innerBody->setEnabled(true);
+  app.step(kStep);
+  EXPECT_EQ(c.attachedRigidBody(), innerBody);
+  EXPECT_EQ(physics.overlapSphere({5, 0, 0}, 0.1f), std::vector<Collider3D*>{&c});
+}
+
 }  // namespace
 }  // namespace physics3d_test

@@ -153,6 +153,58 @@ TEST_F(EventBus, ChangesDuringACallFollowTheWalkRule) {
   }
 }
 
+// A handler that raises the event again from inside a call, once, and removes the oldest
+// handler there; and one that subscribes enough handlers to move the list in memory.
+struct Reentrant {
+  Event<>* e;
+  std::vector<std::string>* out;
+  std::string tag;
+  bool raised = false;
+  std::vector<Mutator>* grow = nullptr;
+  void RaiseAgainAndRemoveOldest() {
+    out->push_back(tag);
+    if (raised) return;
+    raised = true;
+    *e -= e->subscribers().front();
+    e->Call();
+  }
+  void SubscribeMany() {
+    out->push_back(tag);
+    if (!grow) return;
+    for (Mutator& m : *grow) *e += Event<>::HandlerType(&m, &Mutator::Plain);
+    grow = nullptr;
+  }
+};
+
+TEST_F(EventBus, NestedCallsAndGrowingListsKeepTheWalkRule) {
+  {
+    Event<> e("E");
+    Mutator oldest{&e, &calls, "O"}, middle{&e, &calls, "M"};
+    Reentrant r{&e, &calls, "R"};
+    e += Event<>::HandlerType(&oldest, &Mutator::Plain);
+    e += Event<>::HandlerType(&middle, &Mutator::Plain);
+    e += Event<>::HandlerType(&r, &Reentrant::RaiseAgainAndRemoveOldest);
+    e.Call();
+    // The inner call runs R and M (O is gone); the outer one goes on below R with M, once.
+    EXPECT_EQ(calls, (std::vector<std::string>{"R", "R", "M", "M"}));
+  }
+  {
+    calls.clear();
+    Event<> e("E");
+    std::vector<Mutator> late(40, Mutator{&e, &calls, "L"});
+    Mutator first{&e, &calls, "F"};
+    Reentrant r{&e, &calls, "G", false, &late};
+    e += Event<>::HandlerType(&first, &Mutator::Plain);
+    e += Event<>::HandlerType(&r, &Reentrant::SubscribeMany);
+    e.Call();  // the list reallocates under the walk
+    EXPECT_EQ(calls, (std::vector<std::string>{"G", "F"}));
+    calls.clear();
+    e.Call();
+    EXPECT_EQ(calls.size(), 42u);
+    EXPECT_EQ(calls.back(), "F");
+  }
+}
+
 TEST_F(EventBus, PayloadReachesEveryHandler) {
   Event<float> e("BulletHitStone");
   Listener a{&calls, "A"}, b{&calls, "B"};
