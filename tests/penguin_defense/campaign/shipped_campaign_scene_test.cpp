@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -298,12 +299,14 @@ TEST(ShippedCampaign, TheLoadingBarIsDrawnOnTheWayFromTheMenuIntoABattle) {
   view.run(2.0);
   ASSERT_TRUE(view.tapButton("Start"));
   int framesShown = 0, widest = -1;
-  const Rgba fill{77, 191, 115, 255};
+  const Rgba fill{76, 192, 111, 255};  // the fill's shading halfway down
   for (int i = 0; i < 120 && view.app().activeScene().name() == "ZURA - dazevuz"; ++i) {
     view.frames(1);
     if (!activeAt(view, "Canvas/Loading")) continue;
     ++framesShown;
-    const int width = drawnWidth(view, "Canvas/Loading/Bar", fill);
+    const auto [lo, hi] = screenRect(view, "Canvas/Loading/Bar");
+    const float middle = std::floor((lo.y + hi.y) / 2.f);
+    const int width = view.paint().count({lo.x, middle}, {hi.x, middle + 1.f}, fill, true, 20);
     EXPECT_GE(width, widest) << "the bar went back";
     widest = std::max(widest, width);
   }
