@@ -16,6 +16,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_geometry.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/pickup_flight.h"
@@ -353,6 +354,77 @@ TEST(ShippedCampaign, TheVolumeComesBackAsSet) {
   EXPECT_NEAR(slider->value(), set, 1e-6f);
   EXPECT_NEAR(view.app().get<engine::Audio>().volume(), set, 1e-6f);
   EXPECT_TRUE(view.pageIsPlayable("home with the volume set"));
+}
+
+// The speaker at the top right is the menu's one sound switch: a tap there mutes or unmutes,
+// and its picture shows whether anything is heard (a low volume is still "on", none is "off").
+TEST(ShippedCampaign, TheSpeakerSwitchesTheSoundAndShowsWhatIsHeard) {
+  PlayerView view("ZURA - dazevuz");
+  view.run(2.0);
+  const char* speaker = "SoundButton/Button";
+  const char* volume = "Canvas/Pages/Start page/Volume";
+  auto shows = [&] { return view.app().find(speaker)->getComponent<engine::Image>()->sprite(); };
+  auto& audio = view.app().get<engine::Audio>();
+  auto& store = view.session().store();
+  auto dragVolumeTo = [&](float share) {
+    const auto [lo, hi] = screenRect(view, volume);
+    const float y = (lo.y + hi.y) * 0.5f;
+    view.drag({(lo.x + hi.x) * 0.5f, y}, {lo.x + share * (hi.x - lo.x), y});
+    view.frames(1);
+  };
+  EXPECT_EQ(shows(), "ui_sound_on");
+
+  dragVolumeTo(0.3f);
+  EXPECT_LT(audio.volume(), 0.5f);
+  EXPECT_GT(audio.volume(), 0.f);
+  EXPECT_EQ(shows(), "ui_sound_on") << "a low volume is still heard";
+
+  view.tap(view.centreOf(speaker));
+  view.frames(1);
+  EXPECT_TRUE(audio.paused());
+  EXPECT_EQ(store.getInt("muted"), 1);
+  EXPECT_EQ(shows(), "ui_sound_off");
+  EXPECT_TRUE(view.pageIsPlayable("home, muted"));
+
+  dragVolumeTo(-0.2f);  // past the track's start: no volume
+  EXPECT_EQ(audio.volume(), 0.f);
+  view.tap(view.centreOf(speaker));
+  view.frames(1);
+  EXPECT_FALSE(audio.paused());
+  EXPECT_EQ(store.getInt("muted"), 0);
+  EXPECT_EQ(shows(), "ui_sound_off") << "unpaused, but at no volume nothing is heard";
+  dragVolumeTo(0.6f);
+  EXPECT_EQ(shows(), "ui_sound_on");
+
+  // The loading screen covers it.
+  ASSERT_TRUE(view.tapButton("Start"));
+  for (int i = 0; i < 20 && !activeAt(view, "Canvas/Loading"); ++i) view.frames(1);
+  ASSERT_TRUE(activeAt(view, "Canvas/Loading"));
+  const auto drawn = view.drawnAt(view.centreOf(speaker));
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().rfind("Canvas/Loading", 0), 0u) << drawn.back() << " is drawn over the loading screen";
+}
+
+// At full volume the handle ends where the track ends, and a finger on any part of it moves
+// the volume.
+TEST(ShippedCampaign, AtFullVolumeTheSliderHandleStaysOnItsTrack) {
+  PlayerView view("ZURA - dazevuz");
+  view.run(2.0);
+  auto* slider = view.app().find("Canvas/Pages/Start page/Volume")->getComponent<engine::Slider>();
+  ASSERT_EQ(slider->value(), 1.f);
+  const auto [trackLo, trackHi] = screenRect(view, "Canvas/Pages/Start page/Volume/Track");
+  const auto [sliderLo, sliderHi] = screenRect(view, "Canvas/Pages/Start page/Volume");
+  const auto [lo, hi] = screenRect(view, "Canvas/Pages/Start page/Volume/Handle Area/Handle");
+  EXPECT_LE(hi.x, trackHi.x + 0.5f) << "the handle sticks out past the track's end";
+  EXPECT_GE(lo.x, trackLo.x - 0.5f);
+  EXPECT_GE(lo.y, sliderLo.y - 0.5f) << "the handle is taller than the slider a finger can press";
+  EXPECT_LE(hi.y, sliderHi.y + 0.5f);
+  // Pressed at its outer corner and dragged to the track's middle.
+  const Vec2 corner(hi.x - 1.f, (lo.y + hi.y) * 0.5f + 0.4f * (hi.y - lo.y));
+  EXPECT_EQ(view.drawnAt(corner).empty() ? "" : view.drawnAt(corner).back(), "Canvas/Pages/Start page/Volume/Handle Area/Handle");
+  view.drag(corner, {(trackLo.x + trackHi.x) * 0.5f, corner.y});
+  view.frames(1);
+  EXPECT_NEAR(slider->value(), 0.5f, 0.05f);
 }
 
 // A player's terminal during a quarter of an hour of battles: the campaign's chatter goes to the
