@@ -137,7 +137,7 @@ const std::map<std::string, std::string>& judgedOn() {
       {"shooter_logo", "stone shooter game over"},     {"campaign_button", "campaign menu"},
       {"campaign_button_red", "campaign menu"},        {"ui_sound_on", "campaign menu"},
       {"ui_sound_off", "campaign muted"},     {"campaign_panel", "campaign level won"},
-      {"shooter_coin_flying", "stone shooter play"},   {"campaign_coin", "campaign battle"},
+      {"shooter_coin_flying", "stone shooter play"},   {"shooter_drag_path", "stone shooter menu"},   {"campaign_coin", "campaign battle"},
       {"campaign_arrow", "campaign battle"},           {"campaign_coin_flying", "campaign battle"},
       {"campaign_weapon_thunder", "campaign battle"},  {"campaign_weapon_mine", "campaign battle"},
       {"campaign_weapon_barrage", "campaign battle"},  {"campaign_ready", "campaign battle"},
