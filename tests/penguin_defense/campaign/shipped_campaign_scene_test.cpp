@@ -81,9 +81,17 @@ TEST(ShippedCampaign, EveryPageOfTheHomeMenuIsPlayable) {
   EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Balance"), "Coins: 180");
   EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Buy ship 0/Label"), "Ship 1: 150");
   EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Bullet speed/Label"), "Faster bullets: 50");
+  // What the balance covers is drawn bright, the rest dimmed.
+  const auto brightness = [&](const char* path) {
+    const Vec2 c = view.centreOf(path);
+    return view.paint().at(c + Vec2(0.f, view.screenSize().y * 0.025f)).brightness();  // below the label
+  };
+  const char* speedButton = "Canvas/Pages/Shop page/Bullet speed";
+  const int affordable = brightness(speedButton);
   ASSERT_TRUE(view.tapButton("Ship 1: 150"));
   view.frames(2);
   EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Balance"), "Coins: 30");
+  EXPECT_LT(brightness(speedButton) * 5, affordable * 4) << "50 coins are not covered by 30, yet the button is drawn as before";
   ASSERT_TRUE(view.tapButton("Back"));
   view.run(1.5);
 
