@@ -38,12 +38,14 @@ shot stone-shooter-play StoneShooter still 700 --autoplay
 shot stone-shooter-game-over StoneShooter shooter_game_over 400
 
 # The campaign's menu: its start page once the cover has faded, the shop and level pages (their
-# buttons tapped at frame 130), the volume slider dragged to a quarter (from frame 140), and the
+# buttons tapped at frame 130), the volume slider dragged to a quarter (from frame 140), the
+# sound switch at the top right tapped off (at frame 140), and the
 # loading screen on the way from Start to the tutorial (it shows from frame 132 to 158, the bar filling in its last frames).
 shot campaign-menu "$campaign" still 240
 shot campaign-shop "$campaign" campaign_shop 230
 shot campaign-levels "$campaign" campaign_levels 230
 shot campaign-volume "$campaign" campaign_volume 170
+shot campaign-muted "$campaign" campaign_mute 180
 shot campaign-loading "$campaign" campaign_start 158
 
 # The tutorial as Start opens it (at about frame 158): its first view, then each step of its

@@ -18,6 +18,7 @@ void MenuManager::onUpdate() {
   level = campaign::keys::lnumber.read(prefs);
   campaign::setText(scoreText, std::to_string(score));
   campaign::setText(LevelText, std::to_string(level));
+  campaign::setText(levelPageText, std::to_string(level));
 }
 
 void MenuManager::resetgame() { campaign::eraseCampaign(campaign::store(*this)); }

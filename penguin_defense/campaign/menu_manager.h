@@ -1,6 +1,7 @@
 #pragma once
 // MenuManager: the home menu. Entering it clears the battle counters ("kill", "score"); it
-// shows the coin balance and the level number, and offers the start and full-reset buttons.
+// shows the coin balance and the level number (on the start page and, in large, on the level
+// page), and offers the start and full-reset buttons.
 
 #include "engine/core/component.h"
 
@@ -12,6 +13,7 @@ class MenuManager : public engine::Component {
  public:
   engine::Ref<engine::Text> scoreText;  // "scoretext"
   engine::Ref<engine::Text> LevelText;  // "Leveltext"
+  engine::Ref<engine::Text> levelPageText;  // the level page's number, if the menu has one
   int score = 0;
   int level = 0;
 

@@ -124,7 +124,9 @@ void registerCampaign(engine::Registry& registry) {
       .method("movetoshop", &MenuCamera::movetoshop)
       .method("movetoLevel", &MenuCamera::movetoLevel);
 
-  registry.add<MenuManager>("MenuManager").method("startGame", &MenuManager::startGame).method("resetgame", &MenuManager::resetgame);
+  registry.add<MenuManager>("MenuManager")
+      .field("levelPageText", &MenuManager::levelPageText)
+      .method("startGame", &MenuManager::startGame).method("resetgame", &MenuManager::resetgame);
 
   registry.add<loadingLevel>("loadingLevel")
       .field("panelLoding", &loadingLevel::panelLoding)

@@ -1,6 +1,7 @@
 #include "penguin_defense/campaign/shop_manager.h"
 
 #include "engine/render/particle_effect.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/combat/towers.h"
@@ -12,6 +13,15 @@ namespace {
 void show(const std::vector<engine::Ref<engine::SceneObject>>& list, int index, bool active) {
   if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
   if (auto* o = list[static_cast<size_t>(index)].get()) o->setActive(active);
+}
+
+// A button the balance does not cover is drawn dimmed; a tap on it is still refused with its
+// sound, as every refused purchase is.
+void showAffordable(engine::SceneObject* button, bool affordable) {
+  engine::Image* image = button ? button->getComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  const engine::Color colour = affordable ? engine::Color::white() : engine::Color{0.55f, 0.6f, 0.7f, 1.f};
+  if (image->color() != colour) image->setColor(colour);
 }
 
 }  // namespace
@@ -46,8 +56,12 @@ void shopManager::onStart() {
 }
 
 void shopManager::showPrices() {
-  campaign::setText(balancetext, "Coins: " + std::to_string(campaign::keys::coins.read(campaign::store(*this))));
+  const int coins = campaign::keys::coins.read(campaign::store(*this));
+  campaign::setText(balancetext, "Coins: " + std::to_string(coins));
   campaign::setText(speedtext, "Faster bullets: " + std::to_string(speedcost));
+  if (engine::Text* label = speedtext.get()) showAffordable(label->object().parent(), coins >= speedcost);
+  for (size_t i = 0; i < butt.size(); ++i)
+    showAffordable(butt[i].get(), i < powercost.size() && coins >= powercost[i]);
   for (size_t i = 0; i < butt.size() && i < shipNames_.size(); ++i) {
     engine::Text* label = butt[i] ? butt[i]->getComponentInChildren<engine::Text>(true) : nullptr;
     if (!label) continue;

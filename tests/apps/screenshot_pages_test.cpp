@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "tests/support/player_view.h"
 
@@ -71,10 +72,17 @@ const Picture kPictures[] = {
     {"campaign-levels", kCampaign, "campaign_levels", 230, onScreen("Canvas/Pages/Level page/Title")},
     {"campaign-volume", kCampaign, "campaign_volume", 170,
      [](PlayerView& view) -> ::testing::AssertionResult {
+       const engine::SceneObject* o = find(view, "Canvas/Pages/Start page/Volume");
+       const engine::Slider* slider = o ? o->getComponent<engine::Slider>() : nullptr;
+       if (slider && slider->value() > 0.f && slider->value() < 0.5f) return ::testing::AssertionSuccess();
+       return ::testing::AssertionFailure() << "the volume slider was not dragged low";
+     }},
+    {"campaign-muted", kCampaign, "campaign_mute", 180,
+     [](PlayerView& view) -> ::testing::AssertionResult {
        const engine::SceneObject* o = find(view, "SoundButton/Button");
        const engine::Image* icon = o ? o->getComponent<engine::Image>() : nullptr;
        if (icon && icon->sprite() == "ui_sound_off") return ::testing::AssertionSuccess();
-       return ::testing::AssertionFailure() << "the sound icon is not switched off: the slider was not dragged low";
+       return ::testing::AssertionFailure() << "the sound switch does not show \"off\": the tap missed it";
      }},
     {"campaign-loading", kCampaign, "campaign_start", 158, onScreen("Canvas/Loading/Bar")},
     {"campaign-tutorial", kCampaign, "campaign_start", 300, inScene("Tutorial")},

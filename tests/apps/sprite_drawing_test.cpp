@@ -29,6 +29,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/store/settings_store.h"
 #include "engine/ui/image.h"
 #include "tests/support/player_view.h"
 
@@ -78,6 +79,30 @@ void autoplay(PlayerView& view, int frames) {
   }
 }
 
+// The shop with coins to spend (a store that holds them: the campaign never adds to the shop's
+// balance), each advance buying the next ship and the next bullet speed at the buttons' places,
+// so every ship and bullet display is shown in turn.
+void shopWithCoins(PlayerView& view) {
+  view.app().get<engine::SettingsStore>().setInt("coins", 100000);
+  script(view, "campaign_shop", 100);
+}
+void buyInShop(PlayerView& view) {
+  for (const PlayerView::Widget& w : view.visibleWidgets())
+    if (w.path.find("Shop page/Buy ship") != std::string::npos || w.path.find("Shop page/Bullet speed") != std::string::npos) {
+      view.tap(w.centre);
+      view.frames(2);
+    }
+  view.frames(20);
+}
+
+// A battle entered with the coins of the levels before it (they stay from one battle to the
+// next), so the extra weapons show they can be bought; the advances let the autoplay player
+// fight on (coins fly at its kills).
+void battleWithCoins(PlayerView& view) {
+  view.app().get<engine::SettingsStore>().setInt("score", 300);
+  script(view, "still", 120);
+}
+
 const std::vector<Page>& pages() {
   static const std::vector<Page> all = {
       {"stone shooter menu", "StoneShooter", [](PlayerView& v) { script(v, "still", 90); }, nullptr},
@@ -86,6 +111,9 @@ const std::vector<Page>& pages() {
       {"stone shooter game over", "StoneShooter", [](PlayerView& v) { script(v, "shooter_game_over", 340); }, nullptr},
       {"campaign menu", "ZURA - dazevuz", [](PlayerView& v) { script(v, "still", 240); }, nullptr},
       {"campaign volume lowered", "ZURA - dazevuz", [](PlayerView& v) { script(v, "campaign_volume", 20); }, nullptr},
+      {"campaign muted", "ZURA - dazevuz", [](PlayerView& v) { script(v, "campaign_mute", 40); }, nullptr},
+      {"campaign shop", "ZURA - dazevuz", shopWithCoins, buyInShop},
+      {"campaign battle", "Main", battleWithCoins, [](PlayerView& v) { autoplay(v, 30); }},
       {"campaign level won", "Main", [](PlayerView& v) { script(v, "battle_sweep", 60); }, nullptr},
   };
   return all;
@@ -108,7 +136,16 @@ const std::map<std::string, std::string>& judgedOn() {
       {"shooter_cracks_2", "stone shooter play"},      {"shooter_cracks_3", "stone shooter play"},
       {"shooter_logo", "stone shooter game over"},     {"campaign_button", "campaign menu"},
       {"campaign_button_red", "campaign menu"},        {"ui_sound_on", "campaign menu"},
-      {"ui_sound_off", "campaign volume lowered"},     {"campaign_panel", "campaign level won"},
+      {"ui_sound_off", "campaign muted"},     {"campaign_panel", "campaign level won"},
+      {"shooter_coin_flying", "stone shooter play"},   {"shooter_drag_path", "stone shooter menu"},   {"campaign_coin", "campaign battle"},
+      {"campaign_arrow", "campaign battle"},           {"campaign_coin_flying", "campaign battle"},
+      {"campaign_weapon_thunder", "campaign battle"},  {"campaign_weapon_mine", "campaign battle"},
+      {"campaign_weapon_barrage", "campaign battle"},  {"campaign_ready", "campaign battle"},
+      {"campaign_ship_1", "campaign shop"},            {"campaign_ship_2", "campaign shop"},
+      {"campaign_ship_3", "campaign shop"},            {"campaign_shot_1", "campaign shop"},
+      {"campaign_shot_2", "campaign shop"},            {"campaign_shot_3", "campaign shop"},
+      {"campaign_shot_4", "campaign shop"},            {"campaign_bar_track", "campaign menu"},
+      {"campaign_bar_fill", "campaign menu"},          {"campaign_slider_handle", "campaign volume lowered"},
   };
   return table;
 }

@@ -152,6 +152,33 @@ TEST_F(ShippedShooter, TheMenuShowsTheCannonTheMovingFingerItsHintAndWhichTabIsC
   EXPECT_GT(tabPixel(power).brightness() * 3, tabPixel(speed).brightness() * 4);
 }
 
+// The coin counter stands clear of the screen's right and top edges on any screen shape: the
+// pixels its panel covers (those that change when it is hidden) keep a margin.
+TEST(ShippedShooterCoins, TheCoinCounterKeepsClearOfTheScreensEdges) {
+  for (const auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1200, 900}, std::pair{720, 1600}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    PlayerView view("StoneShooter");
+    view.setScreen(w, h);
+    view.run(1.5);
+    engine::SceneObject* frame = view.app().find("Canvas/CoinCounter/CoinPanel/Frame");
+    ASSERT_NE(frame, nullptr);
+    const arcade_test::Picture with(frontend::SurfacePtr(SDL_DuplicateSurface(view.paint().surface())));
+    frame->setActive(false);
+    const arcade_test::Picture& without = view.paint();
+    int right = -1, top = -1;
+    for (int y = h * 3 / 4; y < h; ++y)
+      for (int x = w / 2; x < w; ++x)
+        if (!near(with.at({x + 0.5f, y + 0.5f}), without.at({x + 0.5f, y + 0.5f}), 8)) {
+          right = std::max(right, x);
+          top = std::max(top, y);
+        }
+    ASSERT_GE(right, 0) << "the panel is not drawn at the top right";
+    const int margin = std::min(w, h) / 100;
+    EXPECT_LE(right, w - 1 - margin) << "the panel touches the right edge";
+    EXPECT_LE(top, h - 1 - margin) << "the panel touches the top edge";
+  }
+}
+
 // A coin the cannon collects is counted at once, and a glowing coin flies from where it was
 // picked up to the counter's icon, which pops when it lands.
 TEST(ShippedShooterCoins, ACollectedCoinIsCountedAtOnceAndFliesToTheCounterThatPopsWhenItLands) {

@@ -1,6 +1,7 @@
 #pragma once
 // MuteManager: the mute switch. Its state starts from the stored flag, but only a press
 // changes the listener's global pause, so a stored "muted" does not silence a fresh start.
+// The menu's sound switch picture follows the pause.
 
 #include "engine/core/component.h"
 

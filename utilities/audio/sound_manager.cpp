@@ -2,10 +2,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
-#include "engine/guikit/sound_button.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/slider.h"
 #include "utilities/audio/sound_keys.h"
+#include "utilities/audio/sound_switch_picture.h"
 
 void SoundManager::onStart() {
   m_soundSlider = engine::Ref<engine::Slider>(getComponent<engine::Slider>());
@@ -20,6 +20,7 @@ void SoundManager::onStart() {
   } else
     app().log().error("SoundManager on \"" + object().path() + "\": no Slider on its object");
   m_soundButton = engine::Ref<engine::SceneObject>(app().find("SoundButton/Button"));
+  showSoundState(app());
 }
 
 void SoundManager::SwitchSound() {
@@ -30,6 +31,5 @@ void SoundManager::SwitchSound() {
   auto& store = app().get<engine::SettingsStore>();
   sound_keys::sound_level.write(store, value);
   sound_keys::sound_on.write(store, static_cast<int>(value));
-  if (auto* button = m_soundButton.get())
-    if (auto* picture = button->getComponent<engine::SoundButton>()) picture->toggle();
+  showSoundState(app());
 }

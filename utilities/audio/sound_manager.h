@@ -3,7 +3,8 @@
 // stored "sound_on" before any level was stored, and gives the listener that volume; switching
 // sets the listener's global volume to the slider's value, stores that level, stores the value
 // cut down to a whole number as "sound_on" (the menu kit's sound button reads 1 as on), and
-// flips that button's picture when the menu has one at "SoundButton/Button".
+// has the menu's sound switch picture at "SoundButton/Button" show whether sound is heard (a
+// level above 0: a quarter is still "on").
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"

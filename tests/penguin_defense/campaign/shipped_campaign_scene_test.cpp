@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_geometry.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/pickup_flight.h"
@@ -79,9 +81,17 @@ TEST(ShippedCampaign, EveryPageOfTheHomeMenuIsPlayable) {
   EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Balance"), "Coins: 180");
   EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Buy ship 0/Label"), "Ship 1: 150");
   EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Bullet speed/Label"), "Faster bullets: 50");
+  // What the balance covers is drawn bright, the rest dimmed.
+  const auto brightness = [&](const char* path) {
+    const Vec2 c = view.centreOf(path);
+    return view.paint().at(c + Vec2(0.f, view.screenSize().y * 0.025f)).brightness();  // below the label
+  };
+  const char* speedButton = "Canvas/Pages/Shop page/Bullet speed";
+  const int affordable = brightness(speedButton);
   ASSERT_TRUE(view.tapButton("Ship 1: 150"));
   view.frames(2);
   EXPECT_EQ(textAt(view, "Canvas/Pages/Shop page/Balance"), "Coins: 30");
+  EXPECT_LT(brightness(speedButton) * 5, affordable * 4) << "50 coins are not covered by 30, yet the button is drawn as before";
   ASSERT_TRUE(view.tapButton("Back"));
   view.run(1.5);
 
@@ -298,12 +308,14 @@ TEST(ShippedCampaign, TheLoadingBarIsDrawnOnTheWayFromTheMenuIntoABattle) {
   view.run(2.0);
   ASSERT_TRUE(view.tapButton("Start"));
   int framesShown = 0, widest = -1;
-  const Rgba fill{77, 191, 115, 255};
+  const Rgba fill{76, 192, 111, 255};  // the fill's shading halfway down
   for (int i = 0; i < 120 && view.app().activeScene().name() == "ZURA - dazevuz"; ++i) {
     view.frames(1);
     if (!activeAt(view, "Canvas/Loading")) continue;
     ++framesShown;
-    const int width = drawnWidth(view, "Canvas/Loading/Bar", fill);
+    const auto [lo, hi] = screenRect(view, "Canvas/Loading/Bar");
+    const float middle = std::floor((lo.y + hi.y) / 2.f);
+    const int width = view.paint().count({lo.x, middle}, {hi.x, middle + 1.f}, fill, true, 20);
     EXPECT_GE(width, widest) << "the bar went back";
     widest = std::max(widest, width);
   }
@@ -350,6 +362,77 @@ TEST(ShippedCampaign, TheVolumeComesBackAsSet) {
   EXPECT_NEAR(slider->value(), set, 1e-6f);
   EXPECT_NEAR(view.app().get<engine::Audio>().volume(), set, 1e-6f);
   EXPECT_TRUE(view.pageIsPlayable("home with the volume set"));
+}
+
+// The speaker at the top right is the menu's one sound switch: a tap there mutes or unmutes,
+// and its picture shows whether anything is heard (a low volume is still "on", none is "off").
+TEST(ShippedCampaign, TheSpeakerSwitchesTheSoundAndShowsWhatIsHeard) {
+  PlayerView view("ZURA - dazevuz");
+  view.run(2.0);
+  const char* speaker = "SoundButton/Button";
+  const char* volume = "Canvas/Pages/Start page/Volume";
+  auto shows = [&] { return view.app().find(speaker)->getComponent<engine::Image>()->sprite(); };
+  auto& audio = view.app().get<engine::Audio>();
+  auto& store = view.session().store();
+  auto dragVolumeTo = [&](float share) {
+    const auto [lo, hi] = screenRect(view, volume);
+    const float y = (lo.y + hi.y) * 0.5f;
+    view.drag({(lo.x + hi.x) * 0.5f, y}, {lo.x + share * (hi.x - lo.x), y});
+    view.frames(1);
+  };
+  EXPECT_EQ(shows(), "ui_sound_on");
+
+  dragVolumeTo(0.3f);
+  EXPECT_LT(audio.volume(), 0.5f);
+  EXPECT_GT(audio.volume(), 0.f);
+  EXPECT_EQ(shows(), "ui_sound_on") << "a low volume is still heard";
+
+  view.tap(view.centreOf(speaker));
+  view.frames(1);
+  EXPECT_TRUE(audio.paused());
+  EXPECT_EQ(store.getInt("muted"), 1);
+  EXPECT_EQ(shows(), "ui_sound_off");
+  EXPECT_TRUE(view.pageIsPlayable("home, muted"));
+
+  dragVolumeTo(-0.2f);  // past the track's start: no volume
+  EXPECT_EQ(audio.volume(), 0.f);
+  view.tap(view.centreOf(speaker));
+  view.frames(1);
+  EXPECT_FALSE(audio.paused());
+  EXPECT_EQ(store.getInt("muted"), 0);
+  EXPECT_EQ(shows(), "ui_sound_off") << "unpaused, but at no volume nothing is heard";
+  dragVolumeTo(0.6f);
+  EXPECT_EQ(shows(), "ui_sound_on");
+
+  // The loading screen covers it.
+  ASSERT_TRUE(view.tapButton("Start"));
+  for (int i = 0; i < 20 && !activeAt(view, "Canvas/Loading"); ++i) view.frames(1);
+  ASSERT_TRUE(activeAt(view, "Canvas/Loading"));
+  const auto drawn = view.drawnAt(view.centreOf(speaker));
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().rfind("Canvas/Loading", 0), 0u) << drawn.back() << " is drawn over the loading screen";
+}
+
+// At full volume the handle ends where the track ends, and a finger on any part of it moves
+// the volume.
+TEST(ShippedCampaign, AtFullVolumeTheSliderHandleStaysOnItsTrack) {
+  PlayerView view("ZURA - dazevuz");
+  view.run(2.0);
+  auto* slider = view.app().find("Canvas/Pages/Start page/Volume")->getComponent<engine::Slider>();
+  ASSERT_EQ(slider->value(), 1.f);
+  const auto [trackLo, trackHi] = screenRect(view, "Canvas/Pages/Start page/Volume/Track");
+  const auto [sliderLo, sliderHi] = screenRect(view, "Canvas/Pages/Start page/Volume");
+  const auto [lo, hi] = screenRect(view, "Canvas/Pages/Start page/Volume/Handle Area/Handle");
+  EXPECT_LE(hi.x, trackHi.x + 0.5f) << "the handle sticks out past the track's end";
+  EXPECT_GE(lo.x, trackLo.x - 0.5f);
+  EXPECT_GE(lo.y, sliderLo.y - 0.5f) << "the handle is taller than the slider a finger can press";
+  EXPECT_LE(hi.y, sliderHi.y + 0.5f);
+  // Pressed at its outer corner and dragged to the track's middle.
+  const Vec2 corner(hi.x - 1.f, (lo.y + hi.y) * 0.5f + 0.4f * (hi.y - lo.y));
+  EXPECT_EQ(view.drawnAt(corner).empty() ? "" : view.drawnAt(corner).back(), "Canvas/Pages/Start page/Volume/Handle Area/Handle");
+  view.drag(corner, {(trackLo.x + trackHi.x) * 0.5f, corner.y});
+  view.frames(1);
+  EXPECT_NEAR(slider->value(), 0.5f, 0.05f);
 }
 
 // A player's terminal during a quarter of an hour of battles: the campaign's chatter goes to the

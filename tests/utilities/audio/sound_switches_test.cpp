@@ -41,7 +41,12 @@ TEST_F(Switches, TheSliderSetsTheVolumeKeepsItsLevelAndStoresTheSwitchCutToAWhol
   manager.SwitchSound();
   EXPECT_FLOAT_EQ(audio->volume(), 0.7f);
   EXPECT_EQ(store->getInt("sound_on", -1), 0);
-  EXPECT_FALSE(picture.isOn());
+  EXPECT_TRUE(picture.isOn()) << "the kit's picture shows what is heard: 0.7 is still sound";
+  slider.setValue(0.f);
+  manager.SwitchSound();
+  EXPECT_FALSE(picture.isOn()) << "no volume, nothing heard";
+  slider.setValue(0.7f);
+  manager.SwitchSound();
 
   // The next visit of the menu: the slider and the volume come back where the player left them.
   o.destroy();

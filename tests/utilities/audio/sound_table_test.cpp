@@ -3,7 +3,9 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/recording_audio_output.h"
 #include "engine/core/application.h"
+#include "engine/guikit/sound_button.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/image.h"
 #include "utilities/audio/audio_manager.h"
 #include "utilities/audio/mute_manager.h"
 
@@ -115,19 +117,27 @@ TEST_F(SoundTableTest, ADisabledTableIsNotTheOneCallersReach) {
 
 TEST_F(SoundTableTest, StoredMuteSetsOnlyTheSwitchAndPressesToggleThePause) {
   store->setInt("muted", 1);
+  // The menu kit's sound switch picture shows the pause, not the stored flag.
+  auto& kit = app.createObject("SoundButton");
+  auto& button = app.createObject("Button", &kit);
+  button.addComponent<Image>();
+  auto& picture = button.addComponent<SoundButton>();
   auto& mute = app.createObject("Mute").addComponent<MuteManager>();
   app.step(0.02);
   EXPECT_TRUE(mute.isMuted);
   EXPECT_FALSE(app.get<Audio>().paused());  // a fresh start is never silent
+  EXPECT_TRUE(picture.isOn());
 
   mute.mutePressed();
   EXPECT_FALSE(app.get<Audio>().paused());
   EXPECT_EQ(store->getInt("muted", -1), 0);
+  EXPECT_TRUE(picture.isOn());
 
   mute.mutePressed();
   EXPECT_TRUE(app.get<Audio>().paused());
   EXPECT_TRUE(out->paused());
   EXPECT_EQ(store->getInt("muted", -1), 1);
+  EXPECT_FALSE(picture.isOn());
 }
 
 }  // namespace
