@@ -97,7 +97,7 @@ void CampaignBot::decide() {
   if (app_.activeScene().name() != "Main") return;
   cooldown_ = 6;
   // The panels first: they end the battle.
-  if (tapButton("Canvas/WinPanel/NextButton") || tapButton("Canvas/LosePanel/RetryButton")) {
+  if (tapButton("Canvas/WinPanel/Frame/NextButton") || tapButton("Canvas/LosePanel/Frame/RetryButton")) {
     cooldown_ = 30;
     return;
   }

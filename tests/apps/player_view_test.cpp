@@ -1,5 +1,6 @@
 // The player's view finds what a player would: a button under a panel, a label wider than its
-// box; and leaves alone what is fine (a button in the clear, a transparent blocker's absence).
+// box; and leaves alone what is fine (a button in the clear, a transparent blocker's absence,
+// the page behind a modal panel's dimming backdrop).
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,49 @@ TEST_F(PlayerViewCheck, NamesCoveredButtonsAndOverflowingLabelsAndPassesWhatIsIn
   ASSERT_TRUE(clear.object);
   EXPECT_TRUE(arcade_test::near(view.picture().at(clear.centre + engine::Vec2(150, 0)), {0x3a, 0x8f, 0xe0, 255}));
   EXPECT_TRUE(arcade_test::near(view.picture().at({540, 1160}), {0x20, 0x20, 0x20, 255}));
+}
+
+// A modal panel: its backdrop covers the screen and takes the touches. "Behind" is off the page
+// while the backdrop dims it; under a backdrop drawn clear it is a button nobody can press.
+std::string modalScene(float backdropAlpha) {
+  return std::string(R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "orthographic": true, "backgroundColor": "#000000"}]},
+  {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Behind", "rect": {"anchoredPosition": [0, -600], "sizeDelta": [400, 150]},
+     "components": [{"type": "Image", "color": "#3a8fe0"}, {"type": "Button"}]},
+    {"name": "Modal", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     "components": [{"type": "Image", "color": [0, 0, 0, )") +
+         std::to_string(backdropAlpha) + R"(]}], "children": [
+      {"name": "Front", "rect": {"anchoredPosition": [0, 0], "sizeDelta": [400, 150]},
+       "components": [{"type": "Image", "color": "#e0683a"}, {"type": "Button"}]}]}
+  ]}
+]})";
+}
+
+TEST_F(PlayerViewCheck, TakesThePageBehindADimmingBackdropOffThePageButNotBehindAClearOne) {
+  struct Case {
+    float alpha;
+    bool behindOnPage;
+  };
+  for (const Case c : {Case{0.55f, false}, Case{0.f, true}}) {
+    SCOPED_TRACE(c.alpha);
+    std::ofstream(file) << modalScene(c.alpha);
+    arcade::Options options;
+    options.sceneFile = file.string();
+    PlayerView view(options);
+    view.frames(1);
+    bool behind = false, front = false;
+    for (const PlayerView::Widget& w : view.visibleWidgets()) {
+      behind |= w.path == "Canvas/Behind";
+      front |= w.path == "Canvas/Modal/Front";
+    }
+    EXPECT_TRUE(front);
+    EXPECT_EQ(behind, c.behindOnPage);
+    const ::testing::AssertionResult r = view.pageIsPlayable("modal");
+    EXPECT_EQ(static_cast<bool>(r), !c.behindOnPage) << r.message();
+    std::filesystem::remove("player_view_modal.png");
+  }
 }
 
 }  // namespace

@@ -144,8 +144,10 @@ const std::map<std::string, std::string>& judgedOn() {
       {"campaign_ship_1", "campaign shop"},            {"campaign_ship_2", "campaign shop"},
       {"campaign_ship_3", "campaign shop"},            {"campaign_shot_1", "campaign shop"},
       {"campaign_shot_2", "campaign shop"},            {"campaign_shot_3", "campaign shop"},
-      {"campaign_shot_4", "campaign shop"},            {"campaign_bar_track", "campaign menu"},
-      {"campaign_bar_fill", "campaign menu"},          {"campaign_slider_handle", "campaign volume lowered"},
+      {"campaign_shot_4", "campaign shop"},            {"campaign_menu_bar_track", "campaign menu"},
+      {"campaign_menu_bar_fill", "campaign menu"},
+      {"campaign_bar_track", "campaign level won"},     {"campaign_bar_fill", "campaign level won"},
+      {"campaign_hud_backing", "campaign level won"},          {"campaign_slider_handle", "campaign volume lowered"},
   };
   return table;
 }

@@ -31,6 +31,9 @@ namespace {
 
 // Below this alpha a graphic counts as not drawn.
 constexpr float kVisibleAlpha = 0.05f;
+// A graphic drawn at least this opaque over the whole screen that takes touches is a modal
+// backdrop: it dims the page behind it, whose widgets a player no longer counts on.
+constexpr float kBackdropAlpha = 0.3f;
 // The finger the page check presses with: never one a test holds down.
 constexpr int kCheckFinger = 9;
 
@@ -59,6 +62,25 @@ bool isWidget(const engine::SceneObject& o) {
     if (!c.isActiveAndEnabled()) continue;
     if (c.wantsPointer(engine::Component::PointerKind::Click) || dynamic_cast<const engine::Selectable*>(&c)) return true;
   }
+  return false;
+}
+
+bool isBackdrop(const engine::Graphic& g, Vec2 screen) {
+  if (!drawn(g) || g.drawColor().a < kBackdropAlpha || !g.raycastTarget()) return false;
+  const engine::RectTransform* rect = g.rectTransform();
+  const auto quad = rect ? engine::screenCorners(*rect) : std::nullopt;
+  if (!quad) return false;
+  Vec2 lo((*quad)[0]), hi((*quad)[0]);
+  for (const Vec2& p : *quad) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return lo.x <= 0.5f && lo.y <= 0.5f && hi.x >= screen.x - 0.5f && hi.y >= screen.y - 0.5f;
+}
+
+bool isAtOrUnder(const engine::SceneObject* o, const engine::SceneObject& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
   return false;
 }
 
@@ -157,6 +179,7 @@ std::vector<PlayerView::Widget> PlayerView::visibleWidgets() const {
   std::vector<Widget> out;
   const Vec2 size = screenSize();
   engine::Application& a = session_->app();
+  auto& events = a.get<engine::EventSystem>();
   a.forEachObject([&](engine::SceneObject& o) {
     if (!o.activeInHierarchy() || !isWidget(o)) return;
     const engine::RectTransform* rect = o.rectTransform();
@@ -168,6 +191,8 @@ std::vector<PlayerView::Widget> PlayerView::visibleWidgets() const {
     if (!(face && drawn(*face)) && label.empty()) return;
     const Vec2 centre = ((*quad)[0] + (*quad)[2]) * 0.5f;
     if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y) return;
+    // Behind a modal backdrop: not on the page the player sees now.
+    if (const engine::Graphic* top = events.raycast(centre); top && !isAtOrUnder(&top->object(), o) && isBackdrop(*top, size)) return;
     out.push_back({engine::Ref<engine::SceneObject>(&o), o.path(), label.empty() ? o.name() : label, centre});
   });
   return out;

@@ -7,7 +7,9 @@
 //
 // pageIsPlayable() checks the page on screen now, as a player would find it: every visible
 // widget (button, toggle, slider) is the top-most thing at its centre and a finger pressed
-// there reaches it, and no visible label spills out of its rectangle.
+// there reaches it, and no visible label spills out of its rectangle. A modal backdrop (a
+// graphic over the whole screen that takes touches and visibly dims what is under it, as a
+// panel's does) takes the widgets under it off the page.
 //
 //   arcade_test::PlayerView view("StoneShooter");
 //   view.run(1.0);
@@ -85,7 +87,8 @@ class PlayerView {
     engine::Vec2 centre{0.f};
   };
   // The widgets (objects with a component that takes clicks, or a selectable) that are active,
-  // have their image or a label drawn (not transparent) and their centre on the screen.
+  // have their image or a label drawn (not transparent) and their centre on the screen, and
+  // lie under no modal backdrop.
   std::vector<Widget> visibleWidgets() const;
   // The visible widget whose label is `label`, or begins with it and a space ("UPGRADE" for
   // "UPGRADE 15"); adds a test failure and returns an empty widget when there is none or more

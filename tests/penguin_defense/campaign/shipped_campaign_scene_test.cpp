@@ -22,18 +22,26 @@
 #include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/coins_manager.h"
+#include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/shared/pengwin_health.h"
 #include "tests/support/player_view.h"
 
 namespace {
 
+using arcade_test::Picture;
 using arcade_test::PlayerView;
 using arcade_test::Rgba;
 using engine::Vec2;
 
-constexpr Rgba kHealthFill{77, 230, 102, 255};  // the scene's bar colours
-constexpr Rgba kKillFill{230, 77, 77, 255};
+// The battle display's bars are shaded drawings (a light top, a darker foot, tinted by the
+// scene): a fill is told by the channel that leads the other two, not by one exact colour.
+enum class Hue { Red, Green };
+bool ofHue(Rgba c, Hue hue) {
+  const int lead = hue == Hue::Red ? c.r : c.g;
+  const int others = hue == Hue::Red ? std::max(c.g, c.b) : std::max(c.r, c.b);
+  return lead > 60 && lead * 2 > others * 3;
+}
 
 // The screen rectangle of an object's rect transform: lower-left and upper-right corners.
 std::pair<Vec2, Vec2> screenRect(PlayerView& view, const char* path) {
@@ -56,6 +64,16 @@ int drawnWidth(PlayerView& view, const char* path, Rgba colour) {
   const auto [lo, hi] = screenRect(view, path);
   const float y = lo.y + 3.f;
   return view.paint().count({lo.x, y}, {hi.x, y + 1.f}, colour, true, 20);
+}
+
+// The same for a shaded bar, whose fill is told by its hue.
+int fillWidth(PlayerView& view, const char* path, Hue hue) {
+  const auto [lo, hi] = screenRect(view, path);
+  const float y = lo.y + 3.f;
+  const Picture& picture = view.paint();
+  int n = 0;
+  for (float x = std::floor(lo.x) + 0.5f; x < hi.x; x += 1.f) n += ofHue(picture.at({x, y}), hue);
+  return n;
 }
 
 std::string textAt(PlayerView& view, const char* path) {
@@ -145,10 +163,10 @@ TEST_F(Battle, TappingEachTowerStartsExtraMoveAndCloseEndsIt) {
 
 TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitTheKillBarGrowsWithKillsAndTheLossIsPlayable) {
   view.run(0.5);
-  const int fullHealth = drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill);
+  const int fullHealth = fillWidth(view, "Canvas/HUD/HealthBar", Hue::Green);
   const auto [lo, hi] = screenRect(view, "Canvas/HUD/HealthBar");
   EXPECT_GT(fullHealth, 0.9f * (hi.x - lo.x));
-  EXPECT_EQ(drawnWidth(view, "Canvas/HUD/KillBar", kKillFill), 0);
+  EXPECT_EQ(fillWidth(view, "Canvas/HUD/KillBar", Hue::Red), 0);
 
   // Nobody defends: the towers kill some enemies on their own, the others reach the penguin.
   auto* health = view.app().findObjectOfType<PengwinHealth>();
@@ -160,14 +178,14 @@ TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitTheKillBarGrowsWithKillsAndTh
   for (int i = 0; i < 60 * 90 && health->cur_health > health->max_health * 0.2f && !grew; ++i) {
     view.frames(1);
     if (i % 30) continue;
-    const int kills = drawnWidth(view, "Canvas/HUD/KillBar", kKillFill);
+    const int kills = fillWidth(view, "Canvas/HUD/KillBar", Hue::Red);
     EXPECT_GE(kills, lastKills);
     grew |= kills > lastKills;
     lastKills = kills;
   }
   ASSERT_LT(health->cur_health, before);
   EXPECT_TRUE(grew) << "the kill bar never grew; kills stored: " << store.getFloat("kill");
-  const int hurt = drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill);
+  const int hurt = fillWidth(view, "Canvas/HUD/HealthBar", Hue::Green);
   EXPECT_LT(hurt, fullHealth);
   EXPECT_NEAR(hurt, fullHealth * health->cur_health / health->max_health, 0.03f * fullHealth);
 
@@ -178,11 +196,7 @@ TEST_F(Battle, TheHealthBarShrinksAsThePenguinIsHitTheKillBarGrowsWithKillsAndTh
   ASSERT_TRUE(controller->hasLost());
   view.run(0.5);  // the panel has popped in
   EXPECT_TRUE(view.pageIsPlayable("defeat"));
-  EXPECT_EQ(drawnWidth(view, "Canvas/HUD/HealthBar", kHealthFill), 0);
-  const auto [panelLo, panelHi] = screenRect(view, "Canvas/LosePanel");
-  const auto [buttonLo, buttonHi] = screenRect(view, "Canvas/LosePanel/ResetButton");
-  EXPECT_TRUE(buttonLo.y >= panelLo.y && buttonHi.y <= panelHi.y && buttonLo.x >= panelLo.x && buttonHi.x <= panelHi.x)
-      << "\"New campaign\" sticks out of its panel";
+  EXPECT_EQ(fillWidth(view, "Canvas/HUD/HealthBar", Hue::Green), 0);
 }
 
 TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
@@ -197,7 +211,7 @@ TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
   ASSERT_TRUE(controller->hasWon());
   // The panel pops in from small rather than appearing whole.
   view.frames(1);
-  const engine::SceneObject* panel = view.app().find("Canvas/WinPanel");
+  const engine::SceneObject* panel = view.app().find("Canvas/WinPanel/Frame");
   ASSERT_NE(panel, nullptr);
   EXPECT_LT(panel->transform().localScale().x, 0.8f);
   view.run(0.5);
@@ -212,6 +226,196 @@ TEST_F(Battle, AfterAWinNoEnemyRemainsOrAppearsAndTheLoseMessageNeverShows) {
   EXPECT_TRUE(activeAt(view, "Canvas/WinPanel"));
   EXPECT_FALSE(activeAt(view, "Canvas/LosePanel"));
   EXPECT_FALSE(controller->hasLost());
+}
+
+// How a battle ends, as its own per-frame checks find it: the kill count stored at the
+// objective, or the penguin's health gone.
+enum class Outcome { Won, Lost };
+void endBattle(PlayerView& view, Outcome outcome) {
+  if (outcome == Outcome::Won) {
+    auto* objective = view.app().findObjectOfType<EnemyHealthBar>();
+    ASSERT_NE(objective, nullptr);
+    view.session().store().setFloat("kill", objective->max_health);
+  } else {
+    auto* health = view.app().findObjectOfType<PengwinHealth>();
+    ASSERT_NE(health, nullptr);
+    health->cur_health = 0.f;
+  }
+  view.run(0.6);  // the panel has popped in
+}
+
+struct PanelCase {
+  Outcome outcome;
+  const char* page;
+  const char* panel;
+  std::vector<std::pair<const char*, const char*>> rows;  // label, number
+  std::vector<const char*> buttons;
+};
+const std::vector<PanelCase>& panelCases() {
+  static const std::vector<PanelCase> cases = {
+      {Outcome::Won, "victory", "Canvas/WinPanel/Frame", {{"KillsLabel", "WinTarget"}, {"CoinsLabel", "WinCoins"}}, {"NextButton", "HomeButton"}},
+      {Outcome::Lost, "defeat", "Canvas/LosePanel/Frame", {{"KillsLabel", "LoseTarget"}, {"CoinsLabel", "LoseCoins"}},
+       {"RetryButton", "HomeButton", "ResetButton"}},
+  };
+  return cases;
+}
+std::string under(const char* panel, const char* child) { return std::string(panel) + "/" + child; }
+
+// A panel that is up takes every tap: the weapon and upgrade buttons behind it stay where the
+// player saw them, and a tap there buys and fires nothing.
+TEST(BattlePanels, APanelThatIsUpTakesTheTapsMeantForTheButtonsBehindIt) {
+  for (const PanelCase& c : panelCases()) {
+    SCOPED_TRACE(c.page);
+    PlayerView view("Main");
+    view.session().store().setInt("score", 500);
+    view.run(0.5);
+    std::vector<Vec2> behind;
+    for (const char* b : {"ThunderButton", "MineButton", "BarrageButton", "B1", "B2", "B3", "B4"})
+      behind.push_back(view.centreOf(std::string("Canvas/HUD/") + b));
+    endBattle(view, c.outcome);
+    ASSERT_TRUE(activeAt(view, c.panel));
+    EXPECT_TRUE(view.pageIsPlayable(c.page));
+    for (const Vec2& at : behind) {
+      view.tap(at);
+      view.frames(2);
+    }
+    EXPECT_EQ(view.session().store().getInt("score"), 500) << "a weapon or an upgrade was bought through the panel";
+    EXPECT_FALSE(activeAt(view, "Extra Weapon/Thunder"));
+    EXPECT_TRUE(view.app().findAllWithTag("bomb").empty());
+  }
+}
+
+// The panel's drawing (assets/sprites/campaign_panel.svg, 800 x 900 from its top-left corner):
+// the inside of its rim and its lighter header box.
+struct DrawingBox {
+  float left, top, right, bottom;
+};
+constexpr DrawingBox kPanelInside{52.f, 28.f, 748.f, 824.f};
+constexpr DrawingBox kPanelHeader{72.f, 44.f, 728.f, 331.f};
+std::pair<Vec2, Vec2> onPanelDrawing(PlayerView& view, const std::string& frame, DrawingBox b) {
+  const auto [lo, hi] = screenRect(view, frame.c_str());
+  const Vec2 size = hi - lo;
+  return {{lo.x + b.left / 800.f * size.x, hi.y - b.bottom / 900.f * size.y}, {lo.x + b.right / 800.f * size.x, hi.y - b.top / 900.f * size.y}};
+}
+bool within(std::pair<Vec2, Vec2> inner, std::pair<Vec2, Vec2> outer) {
+  return inner.first.x >= outer.first.x && inner.first.y >= outer.first.y && inner.second.x <= outer.second.x && inner.second.y <= outer.second.y;
+}
+
+// Each panel reads as the player expects: the title and level in the header, the rows below it
+// with a space between each label and its number, and every button inside the rim.
+TEST(BattlePanels, KeepTheirRowsOutOfTheHeaderASpaceBeforeEachNumberAndTheirButtonsInsideTheRim) {
+  for (const PanelCase& c : panelCases()) {
+    SCOPED_TRACE(c.page);
+    PlayerView view("Main");
+    view.run(0.5);
+    endBattle(view, c.outcome);
+    const auto header = onPanelDrawing(view, c.panel, kPanelHeader);
+    const auto rim = onPanelDrawing(view, c.panel, kPanelInside);
+    EXPECT_TRUE(within(screenRect(view, under(c.panel, "Title").c_str()), header));
+    const Picture& picture = view.paint();
+    for (const auto& [label, number] : c.rows) {
+      SCOPED_TRACE(label);
+      const auto [lo, hi] = screenRect(view, under(c.panel, label).c_str());
+      EXPECT_LE(hi.y, header.first.y) << "the row crosses the header box";
+      // The label is drawn gold, the number white: the last gold column and the first white one.
+      const auto [numberLo, numberHi] = screenRect(view, under(c.panel, number).c_str());
+      int lastGold = -1, firstWhite = 1 << 20;
+      for (int x = static_cast<int>(lo.x); x < static_cast<int>(numberHi.x); ++x)
+        for (float y = lo.y + 0.3f * (hi.y - lo.y); y < hi.y - 0.3f * (hi.y - lo.y); y += 1.f) {
+          const Rgba p = picture.at({x + 0.5f, y});
+          if (p.r > 200 && p.g > 150 && p.b < 140) lastGold = std::max(lastGold, x);
+          if (p.r > 200 && p.g > 200 && p.b > 200) firstWhite = std::min(firstWhite, x);
+        }
+      ASSERT_GE(lastGold, 0) << "no label drawn";
+      ASSERT_LT(firstWhite, 1 << 20) << "no number drawn";
+      // A space is about a quarter of the font's size.
+      const auto* text = view.app().find(under(c.panel, label))->getComponent<engine::Text>();
+      const float space = 0.2f * static_cast<float>(text->fontSize) * (hi.y - lo.y) / text->rectTransform()->rect().size.y;
+      EXPECT_GE(static_cast<float>(firstWhite - lastGold - 1), space) << "\"" << textAt(view, under(c.panel, number).c_str()) << "\" touches its label";
+    }
+    for (const char* button : c.buttons)
+      EXPECT_TRUE(within(screenRect(view, under(c.panel, button).c_str()), rim)) << button << " crosses the panel's rim";
+  }
+}
+
+// The enemies' way from each spawner to the defender line is seen whole, under no part of the
+// display (the top bar, the tutorial's instruction); the penguin is on the screen and in sight at
+// either end of the line's drag.
+TEST(ShippedCampaign, TheEnemiesWayIsInSightAndSoIsThePenguinAtEitherEndOfTheLine) {
+  for (const char* scene : {"Main", "Tutorial"}) {
+    SCOPED_TRACE(scene);
+    PlayerView view(scene);
+    view.run(1.0);
+    engine::SceneObject* line = view.app().find("PLAYER DEF P");
+    ASSERT_NE(line, nullptr);
+    const auto spawners = view.app().findAllWithTag("spawn");
+    ASSERT_FALSE(spawners.empty());
+    const Vec2 size = view.screenSize();
+    for (const engine::SceneObject* spawner : spawners) {
+      const engine::Vec3 from = spawner->transform().position();
+      const engine::Vec3 to(from.x, from.y, line->transform().position().z);
+      for (float t = 0.f; t <= 1.001f; t += 0.1f) {
+        const Vec2 at = view.screenOfWorld(from + (to - from) * t);
+        EXPECT_TRUE(at.x > 0 && at.y > 0 && at.x < size.x && at.y < size.y) << spawner->path() << " at " << t << " is off the screen";
+        for (const std::string& over : view.drawnAt(at))
+          EXPECT_NE(over.rfind("Canvas/", 0), 0u) << spawner->path() << " at " << t << " of the way lies under " << over;
+      }
+    }
+    for (const float dx : {-400.f, 800.f}) {
+      const Vec2 from(size.x * 0.5f, size.y * 0.6f);
+      view.drag(from, from + Vec2(dx, 0.f));
+      engine::SceneObject* penguin = view.app().find("PLAYER DEF P/Penguin1");
+      ASSERT_NE(penguin, nullptr);
+      const Vec2 at = view.screenOfWorld(penguin->transform().position() + engine::Vec3(0.f, 0.2f, 0.f));
+      EXPECT_TRUE(at.x > 0.04f * size.x && at.x < 0.96f * size.x) << "the line at " << line->transform().position().x;
+      const Rgba back = view.paint().at(at);
+      EXPECT_LT(back.brightness(), 300) << "the penguin's dark back is hidden at " << line->transform().position().x << ": " << back.r
+                                        << " " << back.g << " " << back.b;
+    }
+  }
+}
+
+// An enemy's hit points read from where it appears: their figures at least an 80th of the
+// screen's height.
+TEST_F(Battle, AnEnemysHitPointsAreReadableWhereItAppears) {
+  engine::SceneObject* enemy = nullptr;
+  for (int i = 0; i < 60 * 10 && !enemy; ++i) {
+    view.frames(1);
+    const auto field = view.app().findAllWithTag("Enemy");
+    if (!field.empty()) enemy = field.front();
+  }
+  ASSERT_NE(enemy, nullptr) << "no enemy in 10 s";
+  engine::Text* label = nullptr;
+  for (engine::Text* t : enemy->getComponentsInChildren<engine::Text>()) label = t;
+  ASSERT_NE(label, nullptr);
+  const auto [lo, hi] = screenRect(view, label->object().path().c_str());
+  const float figures = (hi.y - lo.y) * static_cast<float>(label->fontSize) / label->rectTransform()->rect().size.y;
+  EXPECT_GE(figures, view.screenSize().y / 80.f) << "\"" << label->text() << "\"";
+}
+
+// Each block of the tutorial's barrage is drawn whole: where the floor showed before it came,
+// its block shows.
+TEST(ShippedCampaign, EveryBarrageBlockOfTheTutorialIsDrawnWhole) {
+  PlayerView view("Tutorial");
+  view.run(1.0);
+  SDL_Surface* painted = view.paint().surface();
+  const Picture before(frontend::SurfacePtr(SDL_ConvertSurface(painted, painted->format, 0)));
+  std::vector<engine::SceneObject*> blocks;
+  for (int i = 0; i < 60 * 15 && blocks.empty(); ++i) {
+    view.frames(1);
+    for (engine::SceneObject* o : view.app().findAllWithTag("bb"))
+      if (!o->rectTransform()) blocks.push_back(o);
+  }
+  ASSERT_EQ(blocks.size(), 5u) << "the barrage never came";
+  view.frames(2);
+  const Picture& after = view.paint();
+  for (const engine::SceneObject* block : blocks) {
+    SCOPED_TRACE(block->path());
+    for (const engine::Vec3 corner : {engine::Vec3(-0.4f, -0.3f, -0.3f), engine::Vec3(0.4f, -0.3f, -0.3f), engine::Vec3(0.f, 0.3f, 0.f)}) {
+      const Vec2 at = view.screenOfWorld(block->transform().position() + corner);
+      EXPECT_FALSE(arcade_test::near(after.at(at), before.at(at), 20)) << "the floor shows through the block at " << corner.x << " " << corner.y;
+    }
+  }
 }
 
 // The mean brightness of what is drawn over an object's rectangle, on a grid of points.
