@@ -20,12 +20,16 @@
 #include "framework/pool/pools_manager.h"
 
 // A receiver outside the anonymous namespace, so that, as for game code, the compiler cannot
-// know every override and turn the floor's virtual calls into direct ones.
+// know every override and turn the floor's virtual calls into direct ones. Its body is kept
+// out of line: a game's handlers live in other files, so neither side can inline them (the
+// compiler otherwise guessed the floor's target, compared the vtable entry and inlined the
+// increment, leaving the floor without any call at all).
 struct BenchCounter {
   int n = 0;
   virtual ~BenchCounter() = default;
-  virtual void Hit() { ++n; }
+  [[gnu::noinline]] virtual void Hit();
 };
+void BenchCounter::Hit() { ++n; }
 
 namespace {
 
