@@ -30,6 +30,8 @@ class DrawList {
 
   size_t calls() const { return calls_.size(); }
   size_t triangles() const { return indices_.size() / 3; }
+  // The memory its lists hold: it changes only when one of them grows.
+  size_t reservedBytes() const;
 
  private:
   struct Call {
