@@ -84,7 +84,7 @@ void MeshPainter::Frame::index() {
 }
 
 size_t MeshPainter::reservedBytes() const {
-  size_t bytes = keptBytes(corners_, order_, scratch_);
+  size_t bytes = keptBytes(corners_, order_, wide_[0], wide_[1], narrow_[0], narrow_[1]);
   for (const Frame& f : frames_) bytes += keptBytes(f.faces, f.keys, f.meshes, f.lookup);
   return bytes;
 }
@@ -204,12 +204,12 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
     const SDL_Color c{static_cast<Uint8>(red * light + 0.5f), static_cast<Uint8>(green * light + 0.5f),
                       static_cast<Uint8>(blue * light + 0.5f), alpha};
 
-    SDL_Vertex out[kMaxClippedCorners];
+    SDL_FPoint out[kMaxClippedCorners];
     int count = 3;
     if (a.inBand && b.inBand && c3.inBand) {
-      out[0] = {a.at, c, {0, 0}};
-      out[1] = {b.at, c, {0, 0}};
-      out[2] = {c3.at, c, {0, 0}};
+      out[0] = a.at;
+      out[1] = b.at;
+      out[2] = c3.at;
     } else {
       // Clipped in clip space to the near plane and the guard band, then projected.
       ClipPolygon clipped;
@@ -220,42 +220,62 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
       clipToView(clipped);
       count = clipped.count;
       if (count < 3) continue;
-      for (int i = 0; i < count; ++i) out[i] = {project(clipped.corner[i], width, height), c, {0, 0}};
+      for (int i = 0; i < count; ++i) out[i] = project(clipped.corner[i], width, height);
     }
     const float depth = -glm::dot(depthRow, Vec4(tri.centre, 1.f));
     const uint64_t key = paintKey(depth, p.sortingOrder);
     for (int i = 1; i + 1 < count; ++i) {
-      into.keys.push_back({key, blend, ground});
-      into.faces.push_back({{out[0], out[i], out[i + 1]}});
+      into.keys.push_back({key, ground});
+      into.faces.push_back({{out[0], out[i], out[i + 1]}, c, blend});
     }
   }
 }
 
-void MeshPainter::sortGroup(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], DepthKey* out, DepthKey* scratch) {
-  // A stable radix sort on the key, a byte at a time from the lowest; bytes that every key of
-  // the group shares (the sorting order, mostly) are skipped. The first pass made gathers the
-  // group's faces from where they were made.
-  const DepthKey* from = nullptr;
-  DepthKey* to = out;
+template <class Key>
+void MeshPainter::radixSort(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], unsigned bytes, int from,
+                            std::vector<Key> (&buffers)[2], uint32_t* out) {
+  // A stable radix sort, a byte at a time from the lowest of those in `bytes`; the first
+  // pass gathers the group's faces from where they were made, the last writes their order.
+  buffers[0].resize(n);
+  buffers[1].resize(n);
+  Key* to = buffers[0].data();
+  const Key* at = nullptr;
   for (int b = 0; b < 8; ++b) {
+    if (!(bytes >> b & 1)) continue;
     size_t* count = counts[b];
-    if (std::find(count + 1, count + 257, n) != count + 257) continue;
     for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
-    const int shift = 8 * b;
-    if (!from) {
+    const int shift = 8 * (b - from);
+    if (!at) {
       for (uint32_t i = 0; i < frame.keys.size(); ++i)
-        if (const FaceKey& k = frame.keys[i]; k.ground == ground) to[count[(k.key >> shift) & 0xff]++] = {k.key, i, k.blend};
+        if (const FaceKey& k = frame.keys[i]; k.ground == ground) {
+          const auto key = static_cast<decltype(Key::key)>(k.key >> (8 * from));
+          to[count[(key >> shift) & 0xff]++] = {key, i};
+        }
     } else {
-      for (const DepthKey* k = from; k != from + n; ++k) to[count[(k->key >> shift) & 0xff]++] = *k;
+      for (const Key* k = at; k != at + n; ++k) to[count[(k->key >> shift) & 0xff]++] = *k;
     }
-    from = to;
-    to = to == out ? scratch : out;
+    at = to;
+    to = to == buffers[0].data() ? buffers[1].data() : buffers[0].data();
   }
-  if (!from) {
+  for (size_t i = 0; i < n; ++i) out[i] = at[i].index;
+}
+
+void MeshPainter::sortGroup(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], uint32_t* out) {
+  // Bytes that every key of the group shares (the sorting order, mostly) are skipped; when
+  // those that differ all lie in one half of the key, that half is sorted alone, on keys half
+  // as long.
+  unsigned bytes = 0;
+  for (int b = 0; b < 8; ++b)
+    if (std::find(counts[b] + 1, counts[b] + 257, n) == counts[b] + 257) bytes |= 1u << b;
+  if (bytes == 0) {
     for (uint32_t i = 0; i < frame.keys.size(); ++i)
-      if (const FaceKey& k = frame.keys[i]; k.ground == ground) *to++ = {k.key, i, k.blend};
-  } else if (from != out) {
-    std::copy_n(from, n, out);
+      if (frame.keys[i].ground == ground) *out++ = i;
+  } else if (!(bytes & 0x0f)) {
+    radixSort(frame, ground, n, counts, bytes, 4, narrow_, out);
+  } else if (!(bytes & 0xf0)) {
+    radixSort(frame, ground, n, counts, bytes, 0, narrow_, out);
+  } else {
+    radixSort(frame, ground, n, counts, bytes, 0, wide_, out);
   }
 }
 
@@ -264,7 +284,6 @@ void MeshPainter::sortAndEmit(const Frame& frame, DrawList& out) {
   // The counts of every byte of both groups' keys are taken in one pass.
   const size_t n = frame.keys.size();
   order_.resize(n);
-  scratch_.resize(n);
   size_t counts[2][8][257] = {};
   size_t sizes[2] = {};
   for (const FaceKey& k : frame.keys) {
@@ -272,22 +291,20 @@ void MeshPainter::sortAndEmit(const Frame& frame, DrawList& out) {
     ++sizes[g];
     for (int b = 0; b < 8; ++b) ++counts[g][b][((k.key >> (8 * b)) & 0xff) + 1];
   }
-  sortGroup(frame, true, sizes[0], counts[0], order_.data(), scratch_.data());
-  sortGroup(frame, false, sizes[1], counts[1], order_.data() + sizes[0], scratch_.data() + sizes[0]);
+  sortGroup(frame, true, sizes[0], counts[0], order_.data());
+  sortGroup(frame, false, sizes[1], counts[1], order_.data() + sizes[0]);
 
   // One run per stretch of the same blend mode, written straight into the list.
   for (size_t i = 0; i < n;) {
-    const SDL_BlendMode blend = order_[i].blend;
+    const SDL_BlendMode blend = frame.faces[order_[i]].blend;
     size_t end = i + 1;
-    while (end < n && order_[end].blend == blend) ++end;
+    while (end < n && frame.faces[order_[end]].blend == blend) ++end;
     SDL_Vertex* to = out.appendTriangles(nullptr, blend, end - i).data();
     // The faces are read out of the order they were made in: ask for each a few ahead.
     for (; i < end; ++i, to += 3) {
-      if (i + 8 < n) __builtin_prefetch(&frame.faces[order_[i + 8].index]);
-      const Face& face = frame.faces[order_[i].index];
-      to[0] = face.v[0];  // plain stores: a library call per face would cost more than the copy
-      to[1] = face.v[1];
-      to[2] = face.v[2];
+      if (i + 8 < n) __builtin_prefetch(&frame.faces[order_[i + 8]]);
+      const Face& face = frame.faces[order_[i]];
+      for (int k = 0; k < 3; ++k) to[k] = {face.at[k], face.color, {0, 0}};
     }
   }
 }

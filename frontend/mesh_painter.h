@@ -58,13 +58,14 @@ class MeshPainter {
   // No padding: every byte of these is a member's, compared.
   static_assert(sizeof(Placement) == 2 * sizeof(engine::Vec3) + sizeof(engine::Quat) + sizeof(engine::Color) + 2 * sizeof(int32_t));
   static_assert(sizeof(View) == 2 * sizeof(engine::Mat4) + 2 * sizeof(engine::Vec3) + 3 * sizeof(int32_t));
-  struct Face {
-    SDL_Vertex v[3];
+  struct Face {  // one colour, no texture: the three corners on the output
+    SDL_FPoint at[3];
+    SDL_Color color;
+    SDL_BlendMode blend;
   };
   struct FaceKey {
     uint64_t key;  // paintKey: lowest painted first within its group
-    SDL_BlendMode blend;
-    bool ground;  // of the ground layer, painted before the rest
+    bool ground;   // of the ground layer, painted before the rest
   };
   struct Made {  // one mesh's faces in a frame's lists
     const engine::MeshRenderer* mesh;
@@ -86,15 +87,22 @@ class MeshPainter {
     bool inBand;       // withinGuardBand
     uint32_t stamp;    // the mesh it was placed for (stamp_ then)
   };
-  struct DepthKey {
+  // A face's key, or the half of it that is not the same for every face, with the face.
+  struct WideKey {
     uint64_t key;
     uint32_t index;  // into the frame's faces
-    SDL_BlendMode blend;
+  };
+  struct NarrowKey {
+    uint32_t key;
+    uint32_t index;
   };
 
   void make(const engine::MeshRenderer& mesh, const Placement& p, const View& v, const engine::Mat4& viewProj, Frame& into);
-  // Sorts the faces of the ground layer, or of the rest, into `out` (`scratch` as long).
-  static void sortGroup(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], DepthKey* out, DepthKey* scratch);
+  // Writes the faces of the ground layer, or of the rest, in their order to `out`.
+  void sortGroup(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], uint32_t* out);
+  template <class Key>
+  static void radixSort(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], unsigned bytes, int from,
+                        std::vector<Key> (&buffers)[2], uint32_t* out);
   void sortAndEmit(const Frame& frame, DrawList& out);
 
   Frame frames_[2];
@@ -103,7 +111,9 @@ class MeshPainter {
   bool haveLastView_ = false;
   std::vector<ProjectedCorner> corners_;
   uint32_t stamp_ = 0;
-  std::vector<DepthKey> order_, scratch_;
+  std::vector<uint32_t> order_;  // faces in painting order
+  std::vector<WideKey> wide_[2];
+  std::vector<NarrowKey> narrow_[2];
   size_t kept_ = 0, made_ = 0;
 };
 
