@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/sdl_handles.h"
+#include "frontend/uninitialised_allocator.h"
 
 namespace frontend {
 
@@ -46,8 +47,9 @@ class DrawList {
   Call& openCall(SDL_Texture* texture, SDL_BlendMode blend);
 
   SDL_Color background_{0, 0, 0, 255};
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  // Room made by appendTriangles is the caller's to fill: it is not cleared first.
+  std::vector<SDL_Vertex, UninitialisedAllocator<SDL_Vertex>> vertices_;
+  std::vector<int, UninitialisedAllocator<int>> indices_;
   std::vector<Call> calls_;
 };
 

@@ -233,7 +233,7 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
 
 template <class Key>
 void MeshPainter::radixSort(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], unsigned bytes, int from,
-                            std::vector<Key> (&buffers)[2], uint32_t* out) {
+                            Scratch<Key> (&buffers)[2], uint32_t* out) {
   // A stable radix sort, a byte at a time from the lowest of those in `bytes`; the first
   // pass gathers the group's faces from where they were made, the last writes their order.
   buffers[0].resize(n);

@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
 #include "frontend/draw_list.h"
+#include "frontend/uninitialised_allocator.h"
 
 namespace engine {
 class Camera;
@@ -96,13 +97,16 @@ class MeshPainter {
     uint32_t key;
     uint32_t index;
   };
+  // The sort's lists, written whole by each sort before they are read.
+  template <class T>
+  using Scratch = std::vector<T, UninitialisedAllocator<T>>;
 
   void make(const engine::MeshRenderer& mesh, const Placement& p, const View& v, const engine::Mat4& viewProj, Frame& into);
   // Writes the faces of the ground layer, or of the rest, in their order to `out`.
   void sortGroup(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], uint32_t* out);
   template <class Key>
   static void radixSort(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], unsigned bytes, int from,
-                        std::vector<Key> (&buffers)[2], uint32_t* out);
+                        Scratch<Key> (&buffers)[2], uint32_t* out);
   void sortAndEmit(const Frame& frame, DrawList& out);
 
   Frame frames_[2];
@@ -111,9 +115,9 @@ class MeshPainter {
   bool haveLastView_ = false;
   std::vector<ProjectedCorner> corners_;
   uint32_t stamp_ = 0;
-  std::vector<uint32_t> order_;  // faces in painting order
-  std::vector<WideKey> wide_[2];
-  std::vector<NarrowKey> narrow_[2];
+  Scratch<uint32_t> order_;  // faces in painting order
+  Scratch<WideKey> wide_[2];
+  Scratch<NarrowKey> narrow_[2];
   size_t kept_ = 0, made_ = 0;
 };
 
