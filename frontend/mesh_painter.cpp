@@ -225,8 +225,8 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
     const float depth = -glm::dot(depthRow, Vec4(tri.centre, 1.f));
     const uint64_t key = paintKey(depth, p.sortingOrder);
     for (int i = 1; i + 1 < count; ++i) {
-      into.keys.push_back({key, ground});
-      into.faces.push_back({{out[0], out[i], out[i + 1]}, c, blend});
+      into.keys.push_back({key, ground, blend == SDL_BLENDMODE_BLEND});
+      into.faces.push_back({{out[0], out[i], out[i + 1]}, c});
     }
   }
 }
@@ -249,7 +249,7 @@ void MeshPainter::radixSort(const Frame& frame, bool ground, size_t n, size_t (&
       for (uint32_t i = 0; i < frame.keys.size(); ++i)
         if (const FaceKey& k = frame.keys[i]; k.ground == ground) {
           const auto key = static_cast<decltype(Key::key)>(k.key >> (8 * from));
-          to[count[(key >> shift) & 0xff]++] = {key, i};
+          to[count[(key >> shift) & 0xff]++] = {key, k.blended ? i | kBlended : i};
         }
     } else {
       for (const Key* k = at; k != at + n; ++k) to[count[(k->key >> shift) & 0xff]++] = *k;
@@ -269,7 +269,7 @@ void MeshPainter::sortGroup(const Frame& frame, bool ground, size_t n, size_t (&
     if (std::find(counts[b] + 1, counts[b] + 257, n) == counts[b] + 257) bytes |= 1u << b;
   if (bytes == 0) {
     for (uint32_t i = 0; i < frame.keys.size(); ++i)
-      if (frame.keys[i].ground == ground) *out++ = i;
+      if (frame.keys[i].ground == ground) *out++ = frame.keys[i].blended ? i | kBlended : i;
   } else if (!(bytes & 0x0f)) {
     radixSort(frame, ground, n, counts, bytes, 4, narrow_, out);
   } else if (!(bytes & 0xf0)) {
@@ -296,14 +296,14 @@ void MeshPainter::sortAndEmit(const Frame& frame, DrawList& out) {
 
   // One run per stretch of the same blend mode, written straight into the list.
   for (size_t i = 0; i < n;) {
-    const SDL_BlendMode blend = frame.faces[order_[i]].blend;
+    const uint32_t blended = order_[i] & kBlended;
     size_t end = i + 1;
-    while (end < n && frame.faces[order_[end]].blend == blend) ++end;
-    SDL_Vertex* to = out.appendTriangles(nullptr, blend, end - i).data();
+    while (end < n && (order_[end] & kBlended) == blended) ++end;
+    SDL_Vertex* to = out.appendTriangles(nullptr, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, end - i).data();
     // The faces are read out of the order they were made in: ask for each a few ahead.
     for (; i < end; ++i, to += 3) {
-      if (i + 8 < n) __builtin_prefetch(&frame.faces[order_[i + 8]]);
-      const Face& face = frame.faces[order_[i]];
+      if (i + 8 < n) __builtin_prefetch(&frame.faces[order_[i + 8] & ~kBlended]);
+      const Face& face = frame.faces[order_[i] & ~kBlended];
       for (int k = 0; k < 3; ++k) to[k] = {face.at[k], face.color, {0, 0}};
     }
   }

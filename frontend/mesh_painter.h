@@ -62,11 +62,11 @@ class MeshPainter {
   struct Face {  // one colour, no texture: the three corners on the output
     SDL_FPoint at[3];
     SDL_Color color;
-    SDL_BlendMode blend;
   };
   struct FaceKey {
     uint64_t key;  // paintKey: lowest painted first within its group
     bool ground;   // of the ground layer, painted before the rest
+    bool blended;  // its blend mode is SDL_BLENDMODE_BLEND, not NONE
   };
   struct Made {  // one mesh's faces in a frame's lists
     const engine::MeshRenderer* mesh;
@@ -91,8 +91,9 @@ class MeshPainter {
   // A face's key, or the half of it that is not the same for every face, with the face.
   struct WideKey {
     uint64_t key;
-    uint32_t index;  // into the frame's faces
+    uint32_t index;  // into the frame's faces, kBlended set for a blended face
   };
+  static constexpr uint32_t kBlended = 0x80000000U;
   struct NarrowKey {
     uint32_t key;
     uint32_t index;
@@ -115,7 +116,7 @@ class MeshPainter {
   bool haveLastView_ = false;
   std::vector<ProjectedCorner> corners_;
   uint32_t stamp_ = 0;
-  Scratch<uint32_t> order_;  // faces in painting order
+  Scratch<uint32_t> order_;  // faces in painting order, as WideKey::index
   Scratch<WideKey> wide_[2];
   Scratch<NarrowKey> narrow_[2];
   size_t kept_ = 0, made_ = 0;
