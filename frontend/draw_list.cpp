@@ -1,5 +1,7 @@
 #include "frontend/draw_list.h"
 
+#include "frontend/kept_bytes.h"
+
 namespace frontend {
 
 void DrawList::clear(SDL_Color background) {
@@ -62,6 +64,8 @@ void DrawList::addCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_F
   if (!texture) return;
   calls_.push_back(Call{texture, SDL_BLENDMODE_BLEND, true, 0, 0, 0, 0, source, where, tint});
 }
+
+size_t DrawList::reservedBytes() const { return keptBytes(vertices_, indices_, calls_); }
 
 void DrawList::submit(SDL_Renderer* renderer) const {
   SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, 255);

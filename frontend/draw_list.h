@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/sdl_handles.h"
+#include "frontend/uninitialised_allocator.h"
 
 namespace frontend {
 
@@ -30,6 +31,8 @@ class DrawList {
 
   size_t calls() const { return calls_.size(); }
   size_t triangles() const { return indices_.size() / 3; }
+  // The memory its lists hold: it changes only when one of them grows.
+  size_t reservedBytes() const;
 
  private:
   struct Call {
@@ -44,8 +47,9 @@ class DrawList {
   Call& openCall(SDL_Texture* texture, SDL_BlendMode blend);
 
   SDL_Color background_{0, 0, 0, 255};
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  // Room made by appendTriangles is the caller's to fill: it is not cleared first.
+  std::vector<SDL_Vertex, UninitialisedAllocator<SDL_Vertex>> vertices_;
+  std::vector<int, UninitialisedAllocator<int>> indices_;
   std::vector<Call> calls_;
 };
 

@@ -1,5 +1,7 @@
 #include "frontend/rich_text.h"
 
+#include "frontend/kept_bytes.h"
+
 #include <charconv>
 
 namespace frontend {
@@ -75,6 +77,8 @@ std::optional<Color> parseTagColor(std::string_view value) {
   }
   return Color{ch[0], ch[1], ch[2], ch[3]};
 }
+
+size_t RichTextParser::reservedBytes() const { return keptBytes(stack_, runs_); }
 
 const std::vector<TextRun>& RichTextParser::parse(std::string_view text, bool richText) {
   runs_.clear();

@@ -25,6 +25,8 @@ class RichTextParser {
  public:
   // The runs of `text`, valid until the next call.
   const std::vector<TextRun>& parse(std::string_view text, bool richText);
+  // The memory its lists hold: it changes only when one of them grows.
+  size_t reservedBytes() const;
 
  private:
   struct Style {

@@ -10,8 +10,6 @@
 #include <span>
 #include <string_view>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
 #include "engine/std_compat.h"
@@ -25,9 +23,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_geometry.h"
 #include "engine/ui/text.h"
-#include "frontend/clip_polygon.h"
-#include "frontend/mesh_layers.h"
-#include "frontend/primitive_mesh.h"
+#include "frontend/kept_bytes.h"
 #include "frontend/sky_painter.h"
 
 #ifndef ARCADE_FRONTEND_ASSETS
@@ -43,11 +39,6 @@ using engine::Vec3;
 using engine::Vec4;
 
 namespace {
-
-// The one light of every scene: from above, a little from the front and the left, like the
-// sun of a default outdoor scene; faces turned away keep the ambient share.
-const Vec3 kLightDirection = glm::normalize(Vec3(-0.32f, -0.77f, 0.55f));
-constexpr float kAmbient = 0.42f;
 
 // Rounds half up, which for these non-negative values is what std::lround gives, without the call.
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f + 0.5f); }
@@ -66,23 +57,6 @@ uint32_t mix(uint32_t x) {
   x *= 0x846ca68bU;
   x ^= x >> 16;
   return x;
-}
-// The painter's order of frontend/mesh_layers.h as one unsigned key, lowest painted first: the
-// ground layer (a negative sorting order) before everything else, by its sorting order, then
-// far before near; everything else far before near, then by its sorting order. The depth's
-// bits are made to sort as unsigned integers (negated, so that far comes first).
-uint64_t paintKey(float depth, int sortingOrder) {
-  uint32_t bits = std::bit_cast<uint32_t>(std::isnan(depth) ? 0.f : -depth);
-  bits = bits & 0x80000000U ? ~bits : bits | 0x80000000U;
-  if (isGroundLayer(sortingOrder))  // the order fills 31 bits, the depth the 31 below
-    return static_cast<uint64_t>(static_cast<uint32_t>(sortingOrder) ^ 0x80000000U) << 31 | bits >> 1;
-  return uint64_t{1} << 63 | static_cast<uint64_t>(bits) << 31 | static_cast<uint32_t>(sortingOrder);
-}
-
-// A clip-space point on the output, in pixels.
-SDL_FPoint project(const Vec4& p, float width, float height) {
-  const float iw = p.w > 1e-6f ? 1.f / p.w : 1e6f;
-  return {(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height};
 }
 
 float unitFloat(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000); }
@@ -139,12 +113,16 @@ const DrawList& SceneRenderer::prepare(const engine::Application& app) {
   if (camera) {
     collect(app);
     paintSky(list_, *camera, outW_, outH_, scale_.y);
-    drawMeshes(*camera);
+    meshPainter_.paint(*camera, meshes_, outW_, outH_, list_);
     drawSprites(*camera);
     drawParticles(*camera);  // effects over the sprites they burst from
   }
   drawCanvases(app);
   text_.endFrame();
+  const size_t kept = keptBytes(meshes_, particles_, sprites_, canvases_, graphics_, spriteOrder_, pathScratch_) +
+                      list_.reservedBytes() + meshPainter_.reservedBytes();
+  if (kept != keptBytes_) ++listsGrown_;
+  keptBytes_ = kept;
   return list_;
 }
 
@@ -198,141 +176,6 @@ SDL_Texture* SceneRenderer::spriteTexture(const engine::SpriteAsset& sprite) {
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   return textures_.emplace(sprite.file, std::move(texture)).first->second.get();
-}
-
-void SceneRenderer::drawMeshes(const engine::Camera& camera) {
-  triangles_.clear();
-  depthOrder_.clear();
-  const Mat4 view = camera.viewMatrix();
-  const Mat4 viewProj = camera.projectionMatrix() * view;
-  const Vec3 eye = camera.transform().position();
-  const Vec3 forward = camera.transform().forward();
-  const bool ortho = camera.orthographic();
-  const float width = static_cast<float>(outW_), height = static_cast<float>(outH_);
-
-  for (const engine::MeshRenderer* mesh : meshes_) {
-    if (!mesh->isVisible()) continue;
-    const engine::Transform& t = mesh->transform();
-    const Vec3 position = t.position(), scale = t.lossyScale();
-    const engine::Quat rot = t.rotation();
-    // A shape flattened to nothing along an axis covers no pixels.
-    if (scale.x == 0.f || scale.y == 0.f || scale.z == 0.f) continue;
-    const Vec3 inverseScale = 1.f / scale;
-    // The mesh's placement is position + rotation * (scale * local), as Transform::transformPoint.
-    const Mat4 model = glm::translate(Mat4(1.f), position) * glm::mat4_cast(rot) * glm::scale(Mat4(1.f), scale);
-    const Mat4 toClip = viewProj * model;
-    // A mesh whose box (a little grown, to hold every corner) lies wholly beyond one side of
-    // the view has nothing in it.
-    {
-      const engine::Bounds box = mesh->localBounds();
-      const Vec3 lo = box.min() - box.extents() * 0.01f - Vec3(1e-3f), hi = box.max() + box.extents() * 0.01f + Vec3(1e-3f);
-      unsigned beyond = ~0u;
-      for (int i = 0; i < 8 && beyond; ++i)
-        beyond &= outsideView(toClip * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f));
-      if (beyond) continue;
-    }
-    const Mat4 toView = view * model;
-    const Vec4 depthRow(toView[0][2], toView[1][2], toView[2][2], toView[3][2]);
-    // Faces turned away are culled in the shape's own units before anything is transformed:
-    // the sign of a face's normal against the line of sight is the same on both sides.
-    const engine::Quat unrotate = glm::conjugate(rot);
-    const Vec3 eyeLocal = (unrotate * (eye - position)) * inverseScale;
-    const Vec3 forwardLocal = (unrotate * forward) * inverseScale;
-    // The light in the same units: a face's world normal is rotation * (normal / scale), made
-    // unit, so its cosine to the light is dot(normal / scale, towardsLight) / |normal / scale|.
-    const Vec3 towardsLight = unrotate * -kLightDirection;
-    const Color base = mesh->material.color;
-    auto channel = [](float v) { return std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f; };
-    const float red = channel(base.r), green = channel(base.g), blue = channel(base.b);
-    const Uint8 alpha = byte(base.a);
-    const SDL_BlendMode blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-
-    // Each corner is transformed (and, when it needs no clipping, projected) once, the first
-    // time a face turned towards the eye uses it.
-    const std::vector<Vec3>& corners = primitiveCorners(mesh->shape);
-    if (corners_.size() < corners.size()) corners_.resize(corners.size());
-    if (++stamp_ == 0) {
-      for (ProjectedCorner& pc : corners_) pc.stamp = 0;
-      stamp_ = 1;
-    }
-    auto corner = [&](uint16_t i) -> const ProjectedCorner& {
-      ProjectedCorner& pc = corners_[i];
-      if (pc.stamp == stamp_) return pc;
-      pc.stamp = stamp_;
-      pc.clip = toClip * Vec4(corners[i], 1.f);
-      const Vec4& p = pc.clip;
-      pc.outside = outsideView(p);
-      pc.inBand = withinGuardBand(p);
-      if (pc.inBand) pc.at = project(p, width, height);
-      return pc;
-    };
-
-    for (const MeshTriangle& tri : primitiveMesh(mesh->shape)) {
-      if (glm::dot(tri.normal, ortho ? forwardLocal : tri.a - eyeLocal) >= 0.f) continue;  // facing away
-      const ProjectedCorner& a = corner(tri.corner[0]);
-      const ProjectedCorner& b = corner(tri.corner[1]);
-      const ProjectedCorner& c3 = corner(tri.corner[2]);
-      if (a.outside & b.outside & c3.outside) continue;  // wholly beyond one side of the view
-      const Vec3 n = tri.normal * inverseScale;
-      const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, towardsLight) / glm::length(n));
-      // Rounded half up, as byte() does; the channels are already within 0..255.
-      const SDL_Color c{static_cast<Uint8>(red * light + 0.5f), static_cast<Uint8>(green * light + 0.5f),
-                        static_cast<Uint8>(blue * light + 0.5f), alpha};
-
-      SDL_Vertex out[kMaxClippedCorners];
-      int count = 3;
-      if (a.inBand && b.inBand && c3.inBand) {
-        out[0] = {a.at, c, {0, 0}};
-        out[1] = {b.at, c, {0, 0}};
-        out[2] = {c3.at, c, {0, 0}};
-      } else {
-        // Clipped in clip space to the near plane and the guard band, then projected.
-        ClipPolygon clipped;
-        clipped.corner[0] = a.clip;
-        clipped.corner[1] = b.clip;
-        clipped.corner[2] = c3.clip;
-        clipped.count = 3;
-        clipToView(clipped);
-        count = clipped.count;
-        if (count < 3) continue;
-        for (int i = 0; i < count; ++i) out[i] = {project(clipped.corner[i], width, height), c, {0, 0}};
-      }
-      const float depth = -glm::dot(depthRow, Vec4(tri.centre, 1.f));
-      const uint64_t key = paintKey(depth, mesh->sortingOrder);
-      for (int i = 1; i + 1 < count; ++i) {
-        depthOrder_.push_back({key, static_cast<uint32_t>(triangles_.size()), blend});
-        triangles_.push_back({{out[0], out[i], out[i + 1]}});
-      }
-    }
-  }
-  // Painter's order (frontend/mesh_layers.h), then the order made.
-  // A stable radix sort on the key, a byte at a time from the lowest, with the counts of all
-  // eight bytes taken in one pass; bytes that every key shares (the sorting order, mostly)
-  // are skipped.
-  sortScratch_.resize(depthOrder_.size());
-  size_t counts[8][257] = {};
-  for (const DepthKey& k : depthOrder_)
-    for (int b = 0; b < 8; ++b) ++counts[b][((k.paint >> (8 * b)) & 0xff) + 1];
-  for (int b = 0; b < 8; ++b) {
-    size_t* count = counts[b];
-    if (std::find(count + 1, count + 257, depthOrder_.size()) != count + 257) continue;
-    for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
-    const int shift = 8 * b;
-    for (const DepthKey& k : depthOrder_) sortScratch_[count[(k.paint >> shift) & 0xff]++] = k;
-    depthOrder_.swap(sortScratch_);
-  }
-  // One run per stretch of the same blend mode, written straight into the list.
-  for (size_t i = 0; i < depthOrder_.size();) {
-    const SDL_BlendMode blend = depthOrder_[i].blend;
-    size_t end = i + 1;
-    while (end < depthOrder_.size() && depthOrder_[end].blend == blend) ++end;
-    SDL_Vertex* out = list_.appendTriangles(nullptr, blend, end - i).data();
-    // The triangles are read out of the order they were made in: ask for each a few ahead.
-    for (; i < end; ++i, out += 3) {
-      if (i + 8 < depthOrder_.size()) __builtin_prefetch(&triangles_[depthOrder_[i + 8].index]);
-      std::copy_n(triangles_[depthOrder_[i].index].v, 3, out);
-    }
-  }
 }
 
 uint32_t SceneRenderer::particleKey(const engine::ParticleEffect& fx) {

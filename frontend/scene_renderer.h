@@ -25,6 +25,7 @@
 #include "engine/core/application.h"
 #include "engine/core/ref.h"
 #include "frontend/draw_list.h"
+#include "frontend/mesh_painter.h"
 #include "frontend/sdl_handles.h"
 #include "frontend/shape_geometry.h"
 #include "frontend/svg_sprite_cache.h"
@@ -71,16 +72,19 @@ class SceneRenderer {
 
   TextPainter& text() { return text_; }
   // How often the kept caches grew so far (label glyphs, pieces and layouts; drawings
-  // rasterised): a frame that grows none is a steady one, which allocates nothing.
-  uint64_t cachesGrown() const { return text_.madeSoFar() + static_cast<uint64_t>(svgs_.rasterisations()); }
+  // rasterised; pictures loaded; kept lists that had to hold more than ever before): a frame
+  // that grows none is a steady one, which allocates nothing.
+  uint64_t cachesGrown() const {
+    return text_.madeSoFar() + static_cast<uint64_t>(svgs_.rasterisations()) + textures_.size() + missingTextures_.size() + listsGrown_;
+  }
   const SvgSpriteCache& svgSprites() const { return svgs_; }
+  const MeshPainter& meshes() const { return meshPainter_; }
 
  private:
   struct Corners {  // output pixels, y down: bottom-left, top-left, top-right, bottom-right
     engine::Vec2 bl, tl, tr, br;
   };
   void collect(const engine::Application& app);
-  void drawMeshes(const engine::Camera& camera);
   void drawParticles(const engine::Camera& camera);
   void drawSprites(const engine::Camera& camera);
   void drawCanvases(const engine::Application& app);
@@ -107,30 +111,12 @@ class SceneRenderer {
 
   // Kept from frame to frame so that a steady frame allocates nothing.
   DrawList list_;
+  MeshPainter meshPainter_;
   std::vector<const engine::MeshRenderer*> meshes_;
   std::vector<const engine::ParticleEffect*> particles_;
   std::vector<const engine::SpriteRenderer*> sprites_;
   std::vector<engine::Canvas*> canvases_;
   std::vector<engine::Graphic*> graphics_;
-  struct MeshTriangle2D {
-    SDL_Vertex v[3];
-  };
-  struct DepthKey {
-    uint64_t paint;  // paintKey: lowest painted first
-    uint32_t index;  // into triangles_, in the order made, which the sort keeps among equals
-    SDL_BlendMode blend;
-  };
-  struct ProjectedCorner {  // a mesh corner as the mesh being drawn places it
-    engine::Vec4 clip;
-    SDL_FPoint at;     // on the output, when inBand
-    unsigned outside;  // outsideView's bits
-    bool inBand;       // withinGuardBand
-    uint32_t stamp;    // the mesh it was placed for (stamp_ then)
-  };
-  std::vector<ProjectedCorner> corners_;
-  uint32_t stamp_ = 0;
-  std::vector<MeshTriangle2D> triangles_;
-  std::vector<DepthKey> depthOrder_, sortScratch_;
   struct SpriteItem {
     const engine::SpriteRenderer* sprite;
     float depth;
@@ -138,6 +124,9 @@ class SceneRenderer {
   };
   std::vector<SpriteItem> spriteOrder_;
   std::string pathScratch_;
+  // Times the kept lists grew, and what they held after the last frame (kept_bytes.h).
+  uint64_t listsGrown_ = 0;
+  size_t keptBytes_ = 0;
 };
 
 }  // namespace frontend

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/std_compat.h"
+#include "frontend/kept_bytes.h"
 
 namespace frontend {
 
@@ -44,7 +45,8 @@ TextPainter::TextPainter(SDL_Renderer* renderer, const std::filesystem::path& de
 }
 
 uint64_t TextPainter::madeSoFar() const {
-  return fonts_.size() + glyphs_.rendered() + atlas_.grown() + pieces_.made() + layouts_.made();
+  return fonts_.size() + fontFor_.size() + reportedFonts_.size() + glyphs_.rendered() + atlas_.grown() + pieces_.made() +
+         layouts_.made() + grown_;
 }
 
 TTF_Font* TextPainter::font(std::string_view name, int pixelSize) {
@@ -202,7 +204,9 @@ TextPainter::Piece* TextPainter::piece(const Layout& layout, const Placed& p) {
     Piece& made = pieces_.add(hash);
     made.font = p.font;
     made.style = p.style;
+    const size_t held = made.text.capacity();  // an entry taken over keeps its string
     made.text.assign(text);
+    if (made.text.capacity() != held) ++grown_;
     made.outlinePx = outlineFor(p.pixelSize);
     made.fill = compose(made, 0, 0xFFFFFF, made.w, made.h);
     made.outline = compose(made, made.outlinePx, kOutlineRgb, made.outlineW, made.outlineH);
@@ -247,12 +251,13 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
   const float wrapWidth = std::round(box.w);
   const uint64_t hash = std::hash<std::string_view>{}(key);
   Layout* found = layouts_.find(hash, [&](const Layout& l) { return l.key == key; });
-  if (!found) {
-    found = &layouts_.add(hash);
+  if (!found || !(wrapWidth >= found->fitsFrom && wrapWidth <= found->fitsTo)) {
+    // A layout made anew, or an entry let go taken over, lays out into the lists it holds.
+    if (!found) found = &layouts_.add(hash);
+    const size_t held = keptBytes(found->key, found->chars, found->pieces, found->lines);
     found->key.assign(key);
     makeLayout(*found, text, wrapWidth, pixelsPerUnit);
-  } else if (!(wrapWidth >= found->fitsFrom && wrapWidth <= found->fitsTo)) {
-    makeLayout(*found, text, wrapWidth, pixelsPerUnit);
+    if (keptBytes(found->key, found->chars, found->pieces, found->lines) != held) ++grown_;
   }
   Layout& layout = *found;
   layout.lastUsed = frame_;
@@ -311,6 +316,10 @@ void TextPainter::endFrame() {
   lastOverflows_.swap(overflows_);
   overflows_.clear();
   ++frame_;
+  const size_t kept = keptBytes(layoutKey_, items_, lineItems_, lineStarts_, spaces_, pixels_, overflows_, lastOverflows_) +
+                      richText_.reservedBytes();
+  if (kept != keptBytes_) ++grown_;
+  keptBytes_ = kept;
 }
 
 }  // namespace frontend

@@ -73,9 +73,10 @@ class TextPainter {
   const std::vector<Overflow>& overflows() const { return lastOverflows_; }
 
   size_t cachedPieces() const { return pieces_.size(); }
-  // How often the caches grew so far (fonts opened, glyphs rendered, pages and shelves of the
-  // atlas, entries of the pools): a frame that grows none shows only what fits in memory the
-  // painter already holds.
+  // How often the caches grew so far (fonts opened or named, glyphs rendered, pages and
+  // shelves of the atlas, entries of the pools, the memory of an entry taken over or of a
+  // kept list): a frame that grows none shows only what fits in memory the painter already
+  // holds.
   uint64_t madeSoFar() const;
   // Layouts made so far, new texts and old ones alike.
   uint64_t laidOutSoFar() const { return laidOut_; }
@@ -159,6 +160,10 @@ class TextPainter {
   std::vector<Overflow> overflows_, lastOverflows_;
   uint64_t frame_ = 1;
   uint64_t laidOut_ = 0;
+  // Times a kept list or an entry's members grew, and what the kept lists held at the last
+  // endFrame (kept_bytes.h).
+  uint64_t grown_ = 0;
+  size_t keptBytes_ = 0;
 };
 
 }  // namespace frontend

@@ -9,8 +9,11 @@
 // drawn frames, untimed, so every frame drawn is a new one. A label whose text changed (a
 // counter ticking) is laid out and composed anew into memory the painter already holds; only
 // a frame where a cache had to grow (a glyph never shown, more labels at once than before, a
-// drawing shown larger) may allocate. The frames where none grew are the steady ones, whose
-// allocations are counted on their own; the share of frames whose labels changed is reported.
+// drawing shown larger, a kept list holding more than ever before) may allocate, and so may
+// the first frame of a scene the game loads (the battle's next level, once it is won: the
+// engine builds its lookups anew). The frames where neither happened are the steady ones,
+// whose allocations are counted on their own; the share of frames whose labels changed and
+// the share of meshes whose faces were kept from the frame before are reported.
 //
 // A screenshot's PNG encoding of the battle's frame, against zlib deflating the very bytes the
 // file holds (its filtered rows) at the same level, in the same iteration.
@@ -76,9 +79,12 @@ void DrawnFrameVsPreparedList(benchmark::State& state, const char* scene, int wa
   }
 
   Clock::duration frameTime{}, floorTime{}, prepareTime{};
-  uint64_t allocations = 0, frames = 0, triangles = 0, calls = 0, steadyAllocations = 0, steadyFrames = 0, relaidFrames = 0;
+  uint64_t allocations = 0, frames = 0, triangles = 0, calls = 0, steadyAllocations = 0, steadyFrames = 0, relaidFrames = 0,
+           meshesKept = 0, meshesMade = 0;
   for (auto _ : state) {
+    const float sinceLoad = app.time().timeSinceLevelLoad();
     game.step();
+    const bool loaded = app.time().timeSinceLevelLoad() < sinceLoad;
     const uint64_t grownBefore = painter.cachesGrown(), laidOutBefore = painter.text().laidOutSoFar();
     const auto t0 = Clock::now();
     uint64_t made = 0;
@@ -92,6 +98,8 @@ void DrawnFrameVsPreparedList(benchmark::State& state, const char* scene, int wa
       SDL_RenderPresent(renderer.get());
       triangles += list.triangles();
       calls += list.calls();
+      meshesKept += painter.meshes().meshesKept();
+      meshesMade += painter.meshes().meshesMade();
     }
     const auto t1 = Clock::now();
     painter.lastFrame().submit(renderer.get());
@@ -99,7 +107,7 @@ void DrawnFrameVsPreparedList(benchmark::State& state, const char* scene, int wa
     const auto t2 = Clock::now();
     allocations += made;
     if (painter.text().laidOutSoFar() != laidOutBefore) ++relaidFrames;
-    if (painter.cachesGrown() == grownBefore) {
+    if (painter.cachesGrown() == grownBefore && !loaded) {
       steadyAllocations += made;
       ++steadyFrames;
     }
@@ -119,6 +127,7 @@ void DrawnFrameVsPreparedList(benchmark::State& state, const char* scene, int wa
   state.counters["relaid_frames_share"] = static_cast<double>(relaidFrames) / n;
   state.counters["triangles"] = static_cast<double>(triangles) / n;
   state.counters["sdl_calls"] = static_cast<double>(calls) / n;
+  state.counters["meshes_kept_share"] = meshesKept + meshesMade ? static_cast<double>(meshesKept) / static_cast<double>(meshesKept + meshesMade) : 0.0;
 }
 
 void PngEncodeVsDeflate(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // painted over it.
 
 #include "engine/render/mesh_renderer.h"
+#include "frontend/scene_renderer.h"
 #include "frontend/clip_polygon.h"
 #include "render_fixture.h"
 
@@ -65,6 +66,51 @@ TEST_F(World, MarksAndShadowsOnTheGroundLayerShowOverTheFloorUnderWhatStandsOnTh
   EXPECT_GT(mark.b, mark.r + 100);
   const Rgba crate = atWorld({0, 0.5f, -0.5f});
   EXPECT_GT(crate.r, crate.b + 100) << "the crate stands over its shadow";
+}
+
+TEST_F(World, FacesKeptFromTheFrameBeforePaintWhatAFreshPainterPaints) {
+  // One painter kept across frames, as a window keeps it, against a fresh one each frame,
+  // pixel for pixel, while meshes move, change colour, come and go and the camera turns.
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.95f, 1}, -10);
+  box("Mark", {2, 0.002f, 1}, {1, 0.002f, 1}, {0, 0, 1, 1}, -5);
+  engine::MeshRenderer& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1});
+  engine::MeshRenderer& ball = box("Ball", {-2, 0.5f, 1}, {1, 1, 1}, {0, 1, 0, 0.6f});
+  ball.shape = engine::PrimitiveShape::Sphere;
+  engine::MeshRenderer* tower = &box("Tower", {2, 1, 3}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1});
+  tower->shape = engine::PrimitiveShape::Cylinder;
+
+  const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  const RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  SceneRenderer kept(renderer.get(), app.log());
+  auto samePicture = [&](const char* step) {
+    frame();
+    kept.draw(app);
+    const SurfacePtr fresh = renderToSurface(app, kWidth, kHeight);
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      differ += std::memcmp(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
+                            static_cast<const uint8_t*>(fresh->pixels) + y * fresh->pitch, kWidth * 4) != 0;
+    EXPECT_EQ(differ, 0) << step << ": rows that differ";
+    return kept.meshes().meshesKept();
+  };
+  samePicture("first frame");
+  EXPECT_EQ(samePicture("nothing changed"), 5u);
+  crate.transform().setPosition({0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(samePicture("the crate moved"), 4u);
+  ball.material.color = {1, 1, 0, 0.6f};
+  EXPECT_EQ(samePicture("the ball changed colour"), 4u) << "the crate, still again, is kept";
+  ball.sortingOrder = 3;
+  crate.transform().setLocalScale({2, 1, 1});
+  EXPECT_EQ(samePicture("the ball's order and the crate's size changed"), 3u);
+  cameraObject.transform().setEulerAngles({14, 5, 0});
+  EXPECT_EQ(samePicture("the camera turned"), 0u);
+  tower->setEnabled(false);
+  EXPECT_EQ(samePicture("the tower hidden"), 4u);
+  app.destroy(tower->object());
+  frame();
+  tower = &box("Tower again", {-3, 1, 4}, {1, 2, 1}, {0.3f, 0.6f, 0.6f, 1});
+  samePicture("the tower gone and another made");
+  EXPECT_EQ(samePicture("nothing changed again"), 5u);
 }
 
 TEST(ClipToView, CutsAFaceToTheNearPlaneAndTheGuardBand) {

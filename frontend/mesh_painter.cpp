@@ -1,0 +1,312 @@
+#include "frontend/mesh_painter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "frontend/clip_polygon.h"
+#include "frontend/kept_bytes.h"
+#include "frontend/mesh_layers.h"
+#include "frontend/primitive_mesh.h"
+
+namespace frontend {
+
+using engine::Mat4;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+// The one light of every scene: from above, a little from the front and the left, like the
+// sun of a default outdoor scene; faces turned away keep the ambient share.
+const Vec3 kLightDirection = glm::normalize(Vec3(-0.32f, -0.77f, 0.55f));
+constexpr float kAmbient = 0.42f;
+
+// A colour channel within 0..255, not yet rounded.
+float channel(float v) { return std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f; }
+
+// The painter's order of frontend/mesh_layers.h: the ground layer (a negative sorting order)
+// before everything else, by its sorting order, then far before near; everything else far
+// before near, then by its sorting order. Each of the two is ordered by one unsigned key,
+// lowest painted first, in which the depth's bits are made to sort as unsigned integers
+// (negated, so that far comes first). A ground face's depth keeps its 31 highest bits.
+uint64_t paintKey(float depth, int sortingOrder) {
+  uint32_t bits = std::bit_cast<uint32_t>(std::isnan(depth) ? 0.f : -depth);
+  bits = bits & 0x80000000U ? ~bits : bits | 0x80000000U;
+  const uint64_t order = static_cast<uint32_t>(sortingOrder);
+  if (isGroundLayer(sortingOrder)) return (order ^ 0x80000000U) << 32 | bits >> 1;
+  return static_cast<uint64_t>(bits) << 32 | order;
+}
+
+// A clip-space point on the output, in pixels.
+SDL_FPoint project(const Vec4& p, float width, float height) {
+  const float iw = p.w > 1e-6f ? 1.f / p.w : 1e6f;
+  return {(p.x * iw * 0.5f + 0.5f) * width, (1.f - (p.y * iw * 0.5f + 0.5f)) * height};
+}
+
+// Bit-for-bit equality of plain records (no padding, so every byte is a member's).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+size_t slotOf(const engine::MeshRenderer* mesh, size_t mask) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(mesh) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
+}
+
+}  // namespace
+
+const MeshPainter::Made* MeshPainter::Frame::find(const engine::MeshRenderer* mesh) const {
+  if (lookup.empty()) return nullptr;
+  const size_t mask = lookup.size() - 1;
+  for (size_t i = slotOf(mesh, mask); lookup[i] >= 0; i = (i + 1) & mask)
+    if (const Made& m = meshes[static_cast<size_t>(lookup[i])]; m.mesh == mesh) return &m;
+  return nullptr;
+}
+
+void MeshPainter::Frame::index() {
+  size_t size = 64;
+  while (size < 2 * meshes.size()) size *= 2;
+  lookup.assign(size, -1);
+  const size_t mask = size - 1;
+  for (size_t k = 0; k < meshes.size(); ++k) {
+    size_t i = slotOf(meshes[k].mesh, mask);
+    while (lookup[i] >= 0) i = (i + 1) & mask;
+    lookup[i] = static_cast<int32_t>(k);
+  }
+}
+
+size_t MeshPainter::reservedBytes() const {
+  size_t bytes = keptBytes(corners_, order_, wide_[0], wide_[1], narrow_[0], narrow_[1]);
+  for (const Frame& f : frames_) bytes += keptBytes(f.faces, f.keys, f.meshes, f.lookup);
+  return bytes;
+}
+
+void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::MeshRenderer* const> meshes, int width, int height,
+                        DrawList& out) {
+  View view{};  // value-initialised: no byte is left unset for the comparison
+  view.view = camera.viewMatrix();
+  view.projection = camera.projectionMatrix();
+  view.eye = camera.transform().position();
+  view.forward = camera.transform().forward();
+  view.orthographic = camera.orthographic() ? 1 : 0;
+  view.width = width;
+  view.height = height;
+  const bool sameView = haveLastView_ && sameBits(view, lastView_);
+  const Mat4 viewProj = view.projection * view.view;
+  lastView_ = view;
+  haveLastView_ = true;
+
+  const Frame& before = frames_[current_];
+  current_ ^= 1;
+  Frame& now = frames_[current_];
+  now.faces.clear();
+  now.keys.clear();
+  now.meshes.clear();
+  kept_ = made_ = 0;
+
+  for (const engine::MeshRenderer* mesh : meshes) {
+    if (!mesh->isVisible()) continue;
+    const engine::Transform& t = mesh->transform();
+    Placement p{};
+    p.position = t.position();
+    p.rotation = t.rotation();
+    p.scale = t.lossyScale();
+    p.color = mesh->material.color;
+    p.sortingOrder = mesh->sortingOrder;
+    p.shape = static_cast<int32_t>(mesh->shape);
+    // A shape flattened to nothing along an axis covers no pixels.
+    if (p.scale.x == 0.f || p.scale.y == 0.f || p.scale.z == 0.f) continue;
+    const uint32_t first = static_cast<uint32_t>(now.faces.size());
+    const Made* old = sameView ? before.find(mesh) : nullptr;
+    if (old && sameBits(old->placement, p)) {
+      now.faces.insert(now.faces.end(), before.faces.begin() + old->first, before.faces.begin() + old->first + old->count);
+      now.keys.insert(now.keys.end(), before.keys.begin() + old->first, before.keys.begin() + old->first + old->count);
+      ++kept_;
+    } else {
+      make(*mesh, p, view, viewProj, now);
+      ++made_;
+    }
+    now.meshes.push_back({mesh, p, first, static_cast<uint32_t>(now.faces.size()) - first});
+  }
+  now.index();
+  sortAndEmit(now, out);
+}
+
+void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, const View& v, const Mat4& viewProj, Frame& into) {
+  const float width = static_cast<float>(v.width), height = static_cast<float>(v.height);
+  const Vec3 inverseScale = 1.f / p.scale;
+  // The mesh's placement is position + rotation * (scale * local), as Transform::transformPoint.
+  const Mat4 model = glm::translate(Mat4(1.f), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Mat4(1.f), p.scale);
+  const Mat4 toClip = viewProj * model;
+  // A mesh whose box (a little grown, to hold every corner) lies wholly beyond one side of
+  // the view has nothing in it.
+  {
+    const engine::Bounds box = mesh.localBounds();
+    const Vec3 lo = box.min() - box.extents() * 0.01f - Vec3(1e-3f), hi = box.max() + box.extents() * 0.01f + Vec3(1e-3f);
+    unsigned beyond = ~0u;
+    for (int i = 0; i < 8 && beyond; ++i)
+      beyond &= outsideView(toClip * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f));
+    if (beyond) return;
+  }
+  const Mat4 toView = v.view * model;
+  const Vec4 depthRow(toView[0][2], toView[1][2], toView[2][2], toView[3][2]);
+  // Faces turned away are culled in the shape's own units before anything is transformed:
+  // the sign of a face's normal against the line of sight is the same on both sides.
+  const engine::Quat unrotate = glm::conjugate(p.rotation);
+  const Vec3 eyeLocal = (unrotate * (v.eye - p.position)) * inverseScale;
+  const Vec3 forwardLocal = (unrotate * v.forward) * inverseScale;
+  const bool ortho = v.orthographic != 0;
+  // The light in the same units: a face's world normal is rotation * (normal / scale), made
+  // unit, so its cosine to the light is dot(normal / scale, towardsLight) / |normal / scale|.
+  const Vec3 towardsLight = unrotate * -kLightDirection;
+  const float red = channel(p.color.r), green = channel(p.color.g), blue = channel(p.color.b);
+  const Uint8 alpha = static_cast<Uint8>(channel(p.color.a) + 0.5f);  // rounded half up
+  const SDL_BlendMode blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  const bool ground = isGroundLayer(p.sortingOrder);
+
+  // Each corner is transformed (and, when it needs no clipping, projected) once, the first
+  // time a face turned towards the eye uses it.
+  const std::vector<Vec3>& corners = primitiveCorners(mesh.shape);
+  if (corners_.size() < corners.size()) corners_.resize(corners.size());
+  if (++stamp_ == 0) {
+    for (ProjectedCorner& pc : corners_) pc.stamp = 0;
+    stamp_ = 1;
+  }
+  auto corner = [&](uint16_t i) -> const ProjectedCorner& {
+    ProjectedCorner& pc = corners_[i];
+    if (pc.stamp == stamp_) return pc;
+    pc.stamp = stamp_;
+    pc.clip = toClip * Vec4(corners[i], 1.f);
+    const Vec4& c = pc.clip;
+    pc.outside = outsideView(c);
+    pc.inBand = withinGuardBand(c);
+    if (pc.inBand) pc.at = project(c, width, height);
+    return pc;
+  };
+
+  for (const MeshTriangle& tri : primitiveMesh(mesh.shape)) {
+    if (glm::dot(tri.normal, ortho ? forwardLocal : tri.a - eyeLocal) >= 0.f) continue;  // facing away
+    const ProjectedCorner& a = corner(tri.corner[0]);
+    const ProjectedCorner& b = corner(tri.corner[1]);
+    const ProjectedCorner& c3 = corner(tri.corner[2]);
+    if (a.outside & b.outside & c3.outside) continue;  // wholly beyond one side of the view
+    const Vec3 n = tri.normal * inverseScale;
+    const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, towardsLight) / glm::length(n));
+    // Rounded half up; the channels are already within 0..255.
+    const SDL_Color c{static_cast<Uint8>(red * light + 0.5f), static_cast<Uint8>(green * light + 0.5f),
+                      static_cast<Uint8>(blue * light + 0.5f), alpha};
+
+    SDL_FPoint out[kMaxClippedCorners];
+    int count = 3;
+    if (a.inBand && b.inBand && c3.inBand) {
+      out[0] = a.at;
+      out[1] = b.at;
+      out[2] = c3.at;
+    } else {
+      // Clipped in clip space to the near plane and the guard band, then projected.
+      ClipPolygon clipped;
+      clipped.corner[0] = a.clip;
+      clipped.corner[1] = b.clip;
+      clipped.corner[2] = c3.clip;
+      clipped.count = 3;
+      clipToView(clipped);
+      count = clipped.count;
+      if (count < 3) continue;
+      for (int i = 0; i < count; ++i) out[i] = project(clipped.corner[i], width, height);
+    }
+    const float depth = -glm::dot(depthRow, Vec4(tri.centre, 1.f));
+    const uint64_t key = paintKey(depth, p.sortingOrder);
+    for (int i = 1; i + 1 < count; ++i) {
+      into.keys.push_back({key, ground, blend == SDL_BLENDMODE_BLEND});
+      into.faces.push_back({{out[0], out[i], out[i + 1]}, c});
+    }
+  }
+}
+
+template <class Key>
+void MeshPainter::radixSort(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], unsigned bytes, int from,
+                            Scratch<Key> (&buffers)[2], uint32_t* out) {
+  // A stable radix sort, a byte at a time from the lowest of those in `bytes`; the first
+  // pass gathers the group's faces from where they were made, the last writes their order.
+  buffers[0].resize(n);
+  buffers[1].resize(n);
+  Key* to = buffers[0].data();
+  const Key* at = nullptr;
+  for (int b = 0; b < 8; ++b) {
+    if (!(bytes >> b & 1)) continue;
+    size_t* count = counts[b];
+    for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
+    const int shift = 8 * (b - from);
+    if (!at) {
+      for (uint32_t i = 0; i < frame.keys.size(); ++i)
+        if (const FaceKey& k = frame.keys[i]; k.ground == ground) {
+          const auto key = static_cast<decltype(Key::key)>(k.key >> (8 * from));
+          to[count[(key >> shift) & 0xff]++] = {key, k.blended ? i | kBlended : i};
+        }
+    } else {
+      for (const Key* k = at; k != at + n; ++k) to[count[(k->key >> shift) & 0xff]++] = *k;
+    }
+    at = to;
+    to = to == buffers[0].data() ? buffers[1].data() : buffers[0].data();
+  }
+  for (size_t i = 0; i < n; ++i) out[i] = at[i].index;
+}
+
+void MeshPainter::sortGroup(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], uint32_t* out) {
+  // Bytes that every key of the group shares (the sorting order, mostly) are skipped; when
+  // those that differ all lie in one half of the key, that half is sorted alone, on keys half
+  // as long.
+  unsigned bytes = 0;
+  for (int b = 0; b < 8; ++b)
+    if (std::find(counts[b] + 1, counts[b] + 257, n) == counts[b] + 257) bytes |= 1u << b;
+  if (bytes == 0) {
+    for (uint32_t i = 0; i < frame.keys.size(); ++i)
+      if (frame.keys[i].ground == ground) *out++ = frame.keys[i].blended ? i | kBlended : i;
+  } else if (!(bytes & 0x0f)) {
+    radixSort(frame, ground, n, counts, bytes, 4, narrow_, out);
+  } else if (!(bytes & 0xf0)) {
+    radixSort(frame, ground, n, counts, bytes, 0, narrow_, out);
+  } else {
+    radixSort(frame, ground, n, counts, bytes, 0, wide_, out);
+  }
+}
+
+void MeshPainter::sortAndEmit(const Frame& frame, DrawList& out) {
+  // The ground layer first, then the rest, each in its order; among equals, the order made.
+  // The counts of every byte of both groups' keys are taken in one pass.
+  const size_t n = frame.keys.size();
+  order_.resize(n);
+  size_t counts[2][8][257] = {};
+  size_t sizes[2] = {};
+  for (const FaceKey& k : frame.keys) {
+    const int g = k.ground ? 0 : 1;
+    ++sizes[g];
+    for (int b = 0; b < 8; ++b) ++counts[g][b][((k.key >> (8 * b)) & 0xff) + 1];
+  }
+  sortGroup(frame, true, sizes[0], counts[0], order_.data());
+  sortGroup(frame, false, sizes[1], counts[1], order_.data() + sizes[0]);
+
+  // One run per stretch of the same blend mode, written straight into the list.
+  for (size_t i = 0; i < n;) {
+    const uint32_t blended = order_[i] & kBlended;
+    size_t end = i + 1;
+    while (end < n && (order_[end] & kBlended) == blended) ++end;
+    SDL_Vertex* to = out.appendTriangles(nullptr, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, end - i).data();
+    // The faces are read out of the order they were made in: ask for each a few ahead.
+    for (; i < end; ++i, to += 3) {
+      if (i + 8 < n) __builtin_prefetch(&frame.faces[order_[i + 8] & ~kBlended]);
+      const Face& face = frame.faces[order_[i] & ~kBlended];
+      for (int k = 0; k < 3; ++k) to[k] = {face.at[k], face.color, {0, 0}};
+    }
+  }
+}
+
+}  // namespace frontend
