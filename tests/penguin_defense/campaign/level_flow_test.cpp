@@ -250,7 +250,9 @@ TEST_F(LevelFlow, PanelButtonsOpenTheirSceneAndKeepOrClearTheStoredKeys) {
     for (const char* key : otherGame) EXPECT_EQ(store->getInt(key), 99) << key;
     if (c.reset) {
       for (std::string_view key : campaign::keys::kAll) {
-        if (key != "gamelevel") EXPECT_FALSE(store->hasKey(key)) << key;
+        if (key != "gamelevel") {
+          EXPECT_FALSE(store->hasKey(key)) << key;
+        }
       }
       for (std::string_view key : sound_keys::kAll) EXPECT_FALSE(store->hasKey(key)) << key;
     }
