@@ -1,14 +1,13 @@
 #include "penguin_defense/campaign/loading_level.h"
 
 #include <algorithm>
-#include <cmath>
-#include <string>
 
 #include "engine/core/scene_manager.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "penguin_defense/shared/campaign_keys.h"
 #include "penguin_defense/shared/campaign_links.h"
+#include "penguin_defense/shared/campaign_text.h"
 
 void loadingLevel::onStart() {
   if (auto* p = panelLoding.get()) p->setActive(false);
@@ -28,7 +27,7 @@ engine::Routine loadingLevel::loading(int buildIndex) {
   while (!load->isDone() && !load->failed()) {
     const float progress = std::clamp(load->progress() / kBuiltProgress, 0.f, 1.f);
     campaign::setSlider(slid, progress);
-    campaign::setText(progressText, std::to_string(std::lround(progress * 100.f)) + "%");
+    campaign::setText(progressText, generalFloat(progress * 100.f) + "%");
     co_await engine::nextFrame();
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // loadingLevel: the loading screen. loadlevel() opens the scene at build index "gamelevel" + 1
 // in the background and, frame by frame until it is in, shows the load's progress on the bar
-// and as a whole-number percentage. The engine's progress stops at 0.9 once the scene is built and only
+// and as a percentage. The engine's progress stops at 0.9 once the scene is built and only
 // waits to be switched in, so the bar shows progress ÷ 0.9: full at that point.
 //
 // A scene loads in a few frames, too fast for a player to see the screen at all: the screen

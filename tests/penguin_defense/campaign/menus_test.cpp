@@ -166,7 +166,7 @@ TEST_F(Loading, WithoutAStoredLevelTheTutorialOpensAndTheBarFollowsTheLoad) {
   // The engine reports 0 until the scene is read, then 0.3, 0.6 and 0.9 (built, waiting to be
   // switched in); in the frame it is done the scene goes.
   const std::vector<std::pair<float, std::string>> expected = {
-      {0.f, "0%"}, {0.3f / 0.9f, "33%"}, {0.6f / 0.9f, "67%"}, {1.f, "100%"}};
+      {0.f, "0%"}, {0.3f / 0.9f, "33.33334%"}, {0.6f / 0.9f, "66.66667%"}, {1.f, "100%"}};
   // The screen holds 0% while it is shown before the load: one entry per value shown.
   auto shown = watch->shown;
   shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
