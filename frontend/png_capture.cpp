@@ -42,9 +42,10 @@ SurfacePtr renderToSurface(engine::Application& app, int width, int height, cons
 }
 
 SurfacePtr readFrame(SDL_Renderer* renderer) {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w < 1 || h < 1)
-    throw std::runtime_error(std::string("cannot tell the size of the frame to read: ") + SDL_GetError());
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer, &viewport);
+  const int w = viewport.w, h = viewport.h;
+  if (w < 1 || h < 1) throw std::runtime_error(std::string("cannot tell the size of the frame to read: ") + SDL_GetError());
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) throw std::runtime_error(std::string("cannot make a surface for the frame: ") + SDL_GetError());
   if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0)

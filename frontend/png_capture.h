@@ -19,8 +19,9 @@ void savePng(engine::Application& app, const std::filesystem::path& path, int wi
 // The same painting into a new surface (ARGB8888) the caller owns.
 SurfacePtr renderToSurface(engine::Application& app, int width, int height, const RenderOptions& options = {});
 
-// What a renderer has painted so far, read back into a new surface (ARGB8888) of its output's
-// size: a window's frame before it is presented. Throws std::runtime_error when it cannot.
+// What a renderer has painted so far in its viewport (a window's game area, screen_area.h),
+// read back into a new surface (ARGB8888) of the viewport's size: a window's frame before it
+// is presented. Throws std::runtime_error when it cannot.
 SurfacePtr readFrame(SDL_Renderer* renderer);
 
 // Writes a surface as a PNG file. Throws std::runtime_error naming the file on any failure.

@@ -98,7 +98,11 @@ void SceneRenderer::draw(const engine::Application& app) {
 
 const DrawList& SceneRenderer::prepare(const engine::Application& app) {
   svgs_.releaseReplaced();  // the last frame, which may have named them, is done
-  if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0 || outW_ < 1 || outH_ < 1) {
+  SDL_Rect viewport{};  // the whole output unless a window shows the games in a part of it
+  SDL_RenderGetViewport(renderer_, &viewport);
+  outW_ = viewport.w;
+  outH_ = viewport.h;
+  if (outW_ < 1 || outH_ < 1) {
     outW_ = outH_ = 1;
     list_.clear({0, 0, 0, 255});
     return list_;

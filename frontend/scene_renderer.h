@@ -11,9 +11,10 @@
 // memory across frames (so a steady frame allocates nothing), then handed to SDL in one go;
 // prepare() and lastFrame() let a caller look at or time the two halves apart.
 //
-// The renderer reads the application and changes nothing in it. The Screen's size is taken
-// as the output's: call fitScreen before the frame is stepped (or before drawing) when the
-// output's size may differ, so cameras and canvases are laid out for it. The SDL_Renderer
+// The renderer reads the application and changes nothing in it. It paints into the
+// renderer's viewport (the whole output unless one is set), whose size is taken as the
+// Screen's: call fitScreen before the frame is stepped (or before drawing) when that size may
+// differ, so cameras and canvases are laid out for it. The SDL_Renderer
 // must outlive this object, which keeps its textures and fonts across frames.
 
 #include <filesystem>

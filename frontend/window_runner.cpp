@@ -50,7 +50,9 @@ WindowRunner::WindowRunner(engine::Application& app, WindowOptions options) : ap
     throw;
   }
   engine::installInput(app_);
-  size_ = pixelSize();
+  const Vec2 px = pixelSize();
+  area_ = gameArea(static_cast<int>(px.x), static_cast<int>(px.y));
+  size_ = {static_cast<float>(area_.w), static_cast<float>(area_.h)};
   fitScreen(app_, static_cast<int>(size_.x), static_cast<int>(size_.y));
   bridge_.onInjected = [this](const InjectedTouch& t) { tell(WindowInput::Kind::Touch, t); };
   lastCounter_ = SDL_GetPerformanceCounter();
@@ -113,9 +115,13 @@ void WindowRunner::handleWindowEvent(const SDL_WindowEvent& e) {
 void WindowRunner::pollEvents() {
   engine::Input& input = app_.get<engine::Input>();
   const Vec2 win = windowSize(), px = pixelSize();
-  if (px != size_) {
-    size_ = px;
-    tell(WindowInput::Kind::Resized);
+  if (const ScreenArea area = gameArea(static_cast<int>(px.x), static_cast<int>(px.y)); area != area_) {
+    const Vec2 size{static_cast<float>(area.w), static_cast<float>(area.h)};
+    area_ = area;
+    if (size != size_) {
+      size_ = size;
+      tell(WindowInput::Kind::Resized);
+    }
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -128,11 +134,26 @@ void WindowRunner::pollEvents() {
       overlay_.toggle();
     } else
       try {
-        bridge_.handle(e, input, win, px);
+        bridge_.handle(e, input, win, px, area_);
       } catch (const std::exception& ex) {
         app_.log().error(std::string("a window input event was refused: ") + ex.what());
       }
   }
+}
+
+void WindowRunner::paintBars() const {
+  const Vec2 px = pixelSize();
+  const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
+  if (area_.x == 0 && area_.y == 0 && area_.w >= w && area_.h >= h) return;
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), 0x10, 0x14, 0x18, 255);  // the web page's backdrop
+  const SDL_Rect bars[] = {{0, 0, area_.x, h},
+                           {area_.x + area_.w, 0, w - area_.x - area_.w, h},
+                           {area_.x, 0, area_.w, area_.y},
+                           {area_.x, area_.y + area_.h, area_.w, h - area_.y - area_.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_.get(), &bar);
 }
 
 bool WindowRunner::frame() {
@@ -151,8 +172,12 @@ bool WindowRunner::frame() {
   if (options_.afterFrame) options_.afterFrame();
   const uint64_t stepped = SDL_GetPerformanceCounter();
 
+  const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+  SDL_RenderSetViewport(renderer_.get(), &area);
   painter_->draw(app_);
   overlay_.draw(renderer_.get(), painter_->text().defaultFont(std::max(12, static_cast<int>(size_.y) / 64)));
+  paintBars();
+  SDL_RenderSetViewport(renderer_.get(), &area);
   const uint64_t drawn = SDL_GetPerformanceCounter();
   if (options_.beforePresent) options_.beforePresent(renderer_.get());
   SDL_RenderPresent(renderer_.get());

@@ -1,6 +1,8 @@
 #pragma once
-// WindowRunner: plays an application in a window. It opens a portrait, resizable window,
-// turns the window's events into the engine's touches (input_bridge.h), focus and pause
+// WindowRunner: plays an application in a window. It opens a portrait, resizable window and
+// shows the games in its game area (screen_area.h: a window too wide for a phone held upright
+// gets dark bars beside them, which take no touches), whose size is the application's Screen.
+// It turns the window's events into the engine's touches (input_bridge.h), focus and pause
 // notifications, steps one frame per loop with the real time elapsed, paints it with the
 // SceneRenderer and keeps to the target frame rate (60 when none is set).
 //
@@ -18,6 +20,7 @@
 #include "frontend/frame_overlay.h"
 #include "frontend/input_bridge.h"
 #include "frontend/scene_renderer.h"
+#include "frontend/screen_area.h"
 
 namespace frontend {
 
@@ -30,7 +33,7 @@ struct WindowInput {
   enum class Kind { Touch, Back, FocusLost, FocusGained, Minimised, Restored, Resized };
   Kind kind = Kind::Touch;
   InjectedTouch touch;     // for Touch
-  engine::Vec2 size{0.f};  // the output's size in pixels when it happened
+  engine::Vec2 size{0.f};  // the game area's size in pixels when it happened
 };
 
 struct WindowOptions {
@@ -47,7 +50,8 @@ struct WindowOptions {
   std::function<void()> beforeFrame, afterFrame;
   // Told of every input as the window hands it on (before the frame that sees it).
   std::function<void(const WindowInput&)> onInput;
-  // Called with each painted frame just before it is presented (to read its pixels back).
+  // Called with each painted frame just before it is presented (to read its pixels back); the
+  // renderer's viewport is then the game area.
   std::function<void(SDL_Renderer*)> beforePresent;
   // Seconds per frame handed to the application; 0: the real time elapsed. A run that is
   // recorded or plays a script steps a fixed time, so it replays the same headless.
@@ -79,6 +83,7 @@ class WindowRunner {
   void tell(WindowInput::Kind kind, InjectedTouch touch = {}) const;
   engine::Vec2 windowSize() const;
   engine::Vec2 pixelSize() const;
+  void paintBars() const;
 
   engine::Application& app_;
   WindowOptions options_;
@@ -88,7 +93,8 @@ class WindowRunner {
   InputBridge bridge_;
   FrameOverlay overlay_;
   uint64_t lastCounter_ = 0;
-  engine::Vec2 size_{0.f};  // the output's size as last handed to the application
+  ScreenArea area_;         // the game area of the output as last handed to the application
+  engine::Vec2 size_{0.f};  // its size
   bool closed_ = false;
   bool minimised_ = false;
 };

@@ -70,6 +70,39 @@ TEST_F(Bridge, TheMouseIsFingerZeroInPixelsFromTheBottomLeft) {
   EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
 }
 
+// The games shown in a 100 x 200 pixel area at (50, 100) of the 200 x 400 output: positions
+// count from the area's bottom-left, and what goes down on the bars around it is no touch.
+TEST_F(Bridge, InsideAGameAreaPositionsAreItsOwnAndTheBarsTakeNoTouch) {
+  const ScreenArea area{50, 100, 100, 200};
+  auto sendIn = [&](SDL_Event e) { return bridge.handle(e, input, window, pixels, area); };
+  EXPECT_FALSE(sendIn(mouse(SDL_MOUSEBUTTONDOWN, 10, 10)));
+  EXPECT_FALSE(sendIn(mouse(SDL_MOUSEMOTION, 50, 100)));
+  EXPECT_FALSE(sendIn(mouse(SDL_MOUSEBUTTONUP, 50, 100)));
+  EXPECT_FALSE(sendIn(finger(SDL_FINGERDOWN, 7, 0.1f, 0.5f)));
+  EXPECT_FALSE(sendIn(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f)));
+  EXPECT_FALSE(sendIn(finger(SDL_FINGERUP, 7, 0.5f, 0.5f)));
+  frame();
+  EXPECT_EQ(input.touchCount(), 0);
+
+  EXPECT_TRUE(sendIn(mouse(SDL_MOUSEBUTTONDOWN, 50, 100)));
+  frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_FLOAT_EQ(input.touch(0).position.x, 51.f);
+  EXPECT_FLOAT_EQ(input.touch(0).position.y, 99.f);
+  EXPECT_TRUE(sendIn(mouse(SDL_MOUSEMOTION, 0, 100)));  // dragged out over the bar
+  EXPECT_TRUE(sendIn(mouse(SDL_MOUSEBUTTONUP, 0, 100)));
+  frame();
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+  EXPECT_FLOAT_EQ(input.touch(0).position.x, -49.f);
+
+  EXPECT_TRUE(sendIn(finger(SDL_FINGERDOWN, 8, 0.5f, 0.75f)));
+  frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).id, 1);
+  EXPECT_FLOAT_EQ(input.touch(0).position.x, 50.f);
+  EXPECT_FLOAT_EQ(input.touch(0).position.y, 0.f);
+}
+
 TEST_F(Bridge, FingersTakeTheLowestFreeIdAndMadeUpMouseEventsAreIgnored) {
   send(finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f));
   send(finger(SDL_FINGERDOWN, 42, 0.1f, 0.9f));

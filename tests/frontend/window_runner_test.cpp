@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/rect_transform.h"
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -81,6 +83,74 @@ TEST_F(Window, ClicksOnAButtonRunItsCallbackAndMissesDoNot) {
   push(runner.window(), SDL_MOUSEBUTTONUP, w / 2, h / 2 + 120);
   runner.run(2);
   EXPECT_EQ(clicks, 1);
+}
+
+// A landscape window shows the games in an upright box at its centre: the Screen is the box,
+// the button at the window's centre is hit there, and the bars beside it are dark and take no
+// touch. Turning the window upright again gives the games all of it.
+TEST_F(Window, ALandscapeWindowShowsTheGamesUprightBetweenBars) {
+  WindowOptions options;
+  options.width = 960;
+  options.height = 540;
+  std::vector<engine::Vec2> resized;
+  options.onInput = [&](const WindowInput& in) {
+    if (in.kind == WindowInput::Kind::Resized) resized.push_back(in.size);
+  };
+  SDL_Color bar{}, middle{};
+  options.beforePresent = [&](SDL_Renderer* renderer) {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderSetViewport(renderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    auto pixel = [&](int x, int y) {
+      Uint32 p = 0;
+      const SDL_Rect one{x, y, 1, 1};
+      SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+      return SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
+    };
+    bar = pixel(w / 20, h / 2);
+    middle = pixel(w / 2, h / 2);
+    SDL_RenderSetViewport(renderer, &viewport);
+  };
+  WindowRunner runner(app, options);
+  runner.run(2);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(runner.window(), &w, &h);
+  ASSERT_GT(w, h);
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(SDL_GetRenderer(runner.window()), &pw, &ph);
+  const ScreenArea area = gameArea(pw, ph);
+  EXPECT_LT(area.w, pw);
+  const engine::Screen& screen = app.get<engine::Screen>();
+  EXPECT_EQ(screen.width(), area.w);
+  EXPECT_EQ(screen.height(), area.h);
+  EXPECT_EQ(bar.r, 0x10);
+  EXPECT_EQ(bar.g, 0x14);
+  EXPECT_EQ(bar.b, 0x18);
+  EXPECT_GT(middle.r, 200);  // the orange button
+  EXPECT_LT(middle.b, 100);
+
+  push(runner.window(), SDL_MOUSEBUTTONDOWN, w / 20, h / 2);  // on the bar
+  runner.run(1);
+  EXPECT_EQ(app.get<engine::Input>().touchCount(), 0);
+  push(runner.window(), SDL_MOUSEBUTTONUP, w / 20, h / 2);
+  push(runner.window(), SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+  runner.run(1);
+  push(runner.window(), SDL_MOUSEBUTTONUP, w / 2, h / 2);
+  runner.run(2);
+  EXPECT_EQ(clicks, 1);
+
+  SDL_SetWindowSize(runner.window(), 540, 960);
+  for (int i = 0; i < 50 && app.get<engine::Screen>().width() != 540 * pw / w; ++i) {
+    runner.run(1);
+    SDL_Delay(10);
+  }
+  SDL_GetRendererOutputSize(SDL_GetRenderer(runner.window()), &pw, &ph);
+  EXPECT_EQ(app.get<engine::Screen>().width(), pw);
+  EXPECT_EQ(app.get<engine::Screen>().height(), ph);
+  ASSERT_FALSE(resized.empty());
+  EXPECT_EQ(resized.back(), engine::Vec2(static_cast<float>(pw), static_cast<float>(ph)));
 }
 
 TEST_F(Window, F3ShowsTheFrameCostAndHidesItAgain) {
