@@ -135,7 +135,7 @@ int run(const Options& given) {
   // Fonts and sprites come from the same assets folder as the scenes.
   frontend::RenderOptions render;
   render.assetsDir = assetsFolder(options);
-  frontend::SurfacePtr windowFrame;  // the window's last frame as presented, for --screenshot
+  frontend::SurfacePtr windowFrame;  // the window's last frame, for --screenshot
   try {
     if (session->windowed()) {
       frontend::WindowOptions window;
@@ -153,12 +153,6 @@ int run(const Options& given) {
       window.onInput = [&](const frontend::WindowInput& in) {
         if (recorder) recorder->observe(in);
       };
-      // The screenshot is the window's own last frame: read back once when the run's length is
-      // known, else every frame.
-      if (!options.screenshot.empty())
-        window.beforePresent = [&](SDL_Renderer* renderer) {
-          if (options.frames < 0 || ran == options.frames) windowFrame = frontend::readFrame(renderer);
-        };
       // A recorded or scripted game steps the headless frame time, so it replays the same.
       if (player || !options.record.empty()) window.fixedStep = options.dt;
       frontend::WindowRunner runner(app, window);
@@ -167,6 +161,8 @@ int run(const Options& given) {
         recorder.emplace(screen.width(), screen.height());
       }
       runner.run(options.frames);
+      // The screenshot is the window's own last frame, painted again as it was shown.
+      if (!options.screenshot.empty() && app.time().frameCount() > 0) windowFrame = runner.repaintLastFrame();
     } else {
       const int64_t frames = options.frames >= 0 ? options.frames : player ? player->length() : kDefaultHeadlessFrames;
       for (; ran < frames && !app.quitRequested(); ++ran) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "frontend/png_capture.h"
 
 namespace frontend {
 
@@ -141,6 +142,20 @@ void WindowRunner::pollEvents() {
   }
 }
 
+void WindowRunner::paint() {
+  const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+  SDL_RenderSetViewport(renderer_.get(), &area);
+  painter_->draw(app_);
+  overlay_.draw(renderer_.get(), painter_->text().defaultFont(std::max(12, static_cast<int>(size_.y) / 64)));
+  paintBars();
+  SDL_RenderSetViewport(renderer_.get(), &area);
+}
+
+SurfacePtr WindowRunner::repaintLastFrame() {
+  paint();
+  return readFrame(renderer_.get());
+}
+
 void WindowRunner::paintBars() const {
   const Vec2 px = pixelSize();
   const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
@@ -172,12 +187,7 @@ bool WindowRunner::frame() {
   if (options_.afterFrame) options_.afterFrame();
   const uint64_t stepped = SDL_GetPerformanceCounter();
 
-  const SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
-  SDL_RenderSetViewport(renderer_.get(), &area);
-  painter_->draw(app_);
-  overlay_.draw(renderer_.get(), painter_->text().defaultFont(std::max(12, static_cast<int>(size_.y) / 64)));
-  paintBars();
-  SDL_RenderSetViewport(renderer_.get(), &area);
+  paint();
   const uint64_t drawn = SDL_GetPerformanceCounter();
   if (options_.beforePresent) options_.beforePresent(renderer_.get());
   SDL_RenderPresent(renderer_.get());

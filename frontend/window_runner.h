@@ -73,6 +73,11 @@ class WindowRunner {
   // closed or the application asked to quit.
   bool frame();
 
+  // The last frame painted again, as the window showed it (its game area, with the overlay
+  // when shown), read back into a new surface; nothing is stepped or presented. Throws
+  // std::runtime_error when it cannot be read.
+  SurfacePtr repaintLastFrame();
+
   SDL_Window* window() const { return window_.get(); }
   const FrameOverlay& overlay() const { return overlay_; }
   bool closed() const { return closed_; }
@@ -83,6 +88,7 @@ class WindowRunner {
   void tell(WindowInput::Kind kind, InjectedTouch touch = {}) const;
   engine::Vec2 windowSize() const;
   engine::Vec2 pixelSize() const;
+  void paint();
   void paintBars() const;
 
   engine::Application& app_;

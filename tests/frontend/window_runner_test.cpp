@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "frontend/png_capture.h"
 #include "tests/support/virtual_display.h"
 
 namespace frontend::test {
@@ -97,6 +99,7 @@ TEST_F(Window, ALandscapeWindowShowsTheGamesUprightBetweenBars) {
     if (in.kind == WindowInput::Kind::Resized) resized.push_back(in.size);
   };
   SDL_Color bar{}, middle{};
+  SurfacePtr shown;  // the game area as presented
   options.beforePresent = [&](SDL_Renderer* renderer) {
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer, &viewport);
@@ -112,6 +115,7 @@ TEST_F(Window, ALandscapeWindowShowsTheGamesUprightBetweenBars) {
     bar = pixel(w / 20, h / 2);
     middle = pixel(w / 2, h / 2);
     SDL_RenderSetViewport(renderer, &viewport);
+    shown = readFrame(renderer);
   };
   WindowRunner runner(app, options);
   runner.run(2);
@@ -130,6 +134,13 @@ TEST_F(Window, ALandscapeWindowShowsTheGamesUprightBetweenBars) {
   EXPECT_EQ(bar.b, 0x18);
   EXPECT_GT(middle.r, 200);  // the orange button
   EXPECT_LT(middle.b, 100);
+  // Painted again, the last frame is the one shown, pixel for pixel.
+  const SurfacePtr again = runner.repaintLastFrame();
+  ASSERT_TRUE(shown && again);
+  ASSERT_EQ(again->w, area.w);
+  ASSERT_EQ(again->h, area.h);
+  ASSERT_EQ(again->pitch, shown->pitch);
+  EXPECT_EQ(std::memcmp(again->pixels, shown->pixels, static_cast<size_t>(shown->pitch) * shown->h), 0);
 
   push(runner.window(), SDL_MOUSEBUTTONDOWN, w / 20, h / 2);  // on the bar
   runner.run(1);
