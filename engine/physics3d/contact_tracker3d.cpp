@@ -78,25 +78,28 @@ void ContactTracker3D::deliver(Application& app) {
     deliverSide(app, ends_[i], false);
   }
   for (size_t i = 0; i < begins_.size(); ++i) {
-    const Event& e = begins_[i];
-    const uint8_t heard = (deliverSide(app, e, true) ? 1 : 0) | (deliverSide(app, e, false) ? 2 : 0);
-    // The pair is among the touching ones unless a handler took a side out meanwhile.
-    auto it = std::lower_bound(previous_.begin(), previous_.end(), e.touch, less);
-    if (it != previous_.end() && same(*it, e.touch)) it->heard |= heard;
+    deliverSide(app, begins_[i], true);
+    deliverSide(app, begins_[i], false);
   }
   ends_.clear();
   begins_.clear();
   delivering_ = false;
 }
 
-bool ContactTracker3D::deliverSide(Application& app, const Event& e, bool sideA) {
+void ContactTracker3D::deliverSide(Application& app, const Event& e, bool sideA) {
   const Ref<Collider3D>& self = sideA ? e.a : e.b;
   const Ref<Collider3D>& other = sideA ? e.b : e.a;
   const bool begin = e.kind == Kind::TriggerEnter || e.kind == Kind::CollisionEnter;
   // An end reaches a side in play that heard the begin, from another that is still whole,
   // wherever it has gone.
-  if (!live(self) || !other) return false;
-  if (begin ? !live(other) : !(e.touch.heard & (sideA ? 1 : 2))) return false;
+  if (!live(self) || !other) return;
+  if (begin ? !live(other) : !(e.touch.heard & (sideA ? 1 : 2))) return;
+  if (begin) {
+    // The side hears the begin, so it hears the end, even one a handler of this very begin
+    // causes. (The pair is among the touching ones unless a handler took a side out already.)
+    auto it = std::lower_bound(previous_.begin(), previous_.end(), e.touch, less);
+    if (it != previous_.end() && same(*it, e.touch)) it->heard |= sideA ? 1 : 2;
+  }
   Collider3D& otherCollider = *other;
   Collision3D collision;
   collision.collider = &otherCollider;
@@ -118,7 +121,6 @@ bool ContactTracker3D::deliverSide(Application& app, const Event& e, bool sideA)
                      case Kind::CollisionExit: c.onCollisionExit3D(collision); break;
                    }
                  });
-  return true;
 }
 
 }  // namespace engine

@@ -60,8 +60,9 @@ class ContactTracker3D {
   }
   static bool same(const Touch& x, const Touch& y) { return x.a == y.a && x.b == y.b && x.trigger == y.trigger; }
   void sortCurrent();
-  // Returns whether the side was in play to hear it.
-  bool deliverSide(Application& app, const Event& e, bool sideA);
+  // Hands the event to one side if it is in play to hear it; a side that hears a begin is
+  // marked as having heard it at once.
+  void deliverSide(Application& app, const Event& e, bool sideA);
   static Kind endOf(const Touch& t) { return t.trigger ? Kind::TriggerExit : Kind::CollisionExit; }
   void deliverLeaving(Application& app);
 

@@ -141,6 +141,28 @@ TEST(ContactRule, WhenEitherSideLeavesTheOtherHearsTheEndOnce) {
     }
 }
 
+// A handler of the begin takes the other side out at once: its own side heard the begin, so it
+// hears the end; the side taken out hears nothing more (it may have heard the begin first).
+TEST(ContactRule, ASideThatTakesTheOtherOutInItsBeginHearsTheEnd) {
+  for (const World& w : kWorlds)
+    for (const bool zoneActs : {true, false}) {
+      SCOPED_TRACE(std::string(w.name) + (zoneActs ? " zone acts" : " mover acts"));
+      Rig r(w);
+      Ear& actor = zoneActs ? *r.zoneEar : *r.mover->getComponent<Ear>();
+      Component& victim = zoneActs ? *r.moverCollider : *r.zoneCollider;
+      actor.onEnter = [&victim](Ear& self) {
+        self.onEnter = nullptr;
+        victim.setEnabled(false);
+      };
+      r.frames(4);
+      const std::string self = zoneActs ? "Zone" : "Mover", other = zoneActs ? "Mover" : "Zone";
+      std::vector<std::string> own, others;
+      for (const std::string& line : r.journal) (line.rfind(self, 0) == 0 ? own : others).push_back(line);
+      EXPECT_EQ(own, (std::vector<std::string>{self + " enter " + other, self + " exit " + other}));
+      EXPECT_TRUE(others.empty() || others == std::vector<std::string>{other + " enter " + self}) << testing::PrintToString(others);
+    }
+}
+
 TEST(ContactRule, AComponentAddedByAHandlerHearsFromTheNextContactOn) {
   for (const World& w : kWorlds) {
     SCOPED_TRACE(w.name);
