@@ -140,6 +140,11 @@ class PhysicsWorld3D {
   void detach(ColliderSlot& c);
   void detach(BodySlot& b);
   void buildShape(ColliderSlot& c);
+  // Bodies and shapes no longer used are kept (up to a bound) and made again in place, so
+  // objects that come and go every frame cost Bullet no allocation.
+  template <class T, class Arg>
+  static std::unique_ptr<T> remade(std::vector<std::unique_ptr<T>>& spares, const Arg& arg);
+  void retire(std::unique_ptr<btConvexInternalShape> shape);
   btTransform worldPose(const ColliderSlot& c) const;
   btTransform relativePose(const ColliderSlot& c, const SceneObject& bodyObject) const;
   void rebuildStatic(int slot);
@@ -168,6 +173,9 @@ class PhysicsWorld3D {
   bool aabbsStale_ = false;
   uint64_t bodyBuilds_ = 0;
   ContactTracker3D tracker_;
+  std::vector<std::unique_ptr<btRigidBody>> spareBodies_;  // out of every world
+  std::vector<std::unique_ptr<btBoxShape>> spareBoxes_;
+  std::vector<std::unique_ptr<btSphereShape>> spareSpheres_;
 };
 
 }  // namespace engine
