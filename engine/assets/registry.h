@@ -28,7 +28,7 @@ struct ComponentType {
   // not sit at the start of a T).
   void* (*self)(Component&) = nullptr;
   // Ends a destroyed T's life and constructs a new T in its place, as make() would (object
-  // pools); null for a type whose construction may throw, which is never made again in place.
+  // pools).
   void (*remake)(Component&) = nullptr;
 };
 
@@ -44,14 +44,21 @@ class Registry {
       return c;
     }, {}});
     t->self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
-    if constexpr (std::is_nothrow_default_constructible_v<T>)
-      t->remake = [](Component& c) {
-        T* old = dynamic_cast<T*>(&c);
-        if (!old || typeid(c) != typeid(T)) std::terminate();  // only a T made by make() comes here
-        std::destroy_at(old);
-        T* made = std::construct_at(old);
-        made->template noteFrameCalls<T>();
-      };
+    t->remake = [](Component& c) {
+      T* old = dynamic_cast<T*>(&c);
+      if (!old || typeid(c) != typeid(T)) std::terminate();  // only a T made by make() comes here
+      std::destroy_at(old);
+      // The old T is gone: a constructor that failed now would leave its owner nothing to
+      // free, so it ends the program (default constructors of components fail only when
+      // memory runs out).
+      T* made = nullptr;
+      try {
+        made = std::construct_at(old);
+      } catch (...) {
+        std::terminate();
+      }
+      made->template noteFrameCalls<T>();
+    };
     ComponentType& ref = insert(std::move(t));
     return Schema<T>(ref.schema);
   }

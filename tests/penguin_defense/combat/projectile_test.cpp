@@ -64,6 +64,7 @@ TEST_F(ProjectileTest, AShotFiredAgainFromTheKeptOnesFliesAsANewOne) {
     }
     return path;
   };
+  ASSERT_NE(app.get<TemplateStore>().get("combat/bullet_1").pool(), nullptr) << "the battle's shots are pooled";
   SceneObject& first = copy("combat/bullet_1", {0, 0.5f, 0});
   const Json fresh = dumpObject(first, types);
   const std::vector<Vec3> freshPath = fly(first);
