@@ -7,7 +7,9 @@
 
 namespace engine {
 
-TemplatePool::TemplatePool(const SceneObject& prototype, const Registry& registry) : prototype_(prototype), registry_(registry) {}
+TemplatePool::TemplatePool(const SceneObject& prototype, const Registry& registry) : prototype_(prototype), registry_(registry) {
+  kept_.reserve(kCapacity);  // so keeping one never allocates
+}
 
 TemplatePool::~TemplatePool() = default;
 

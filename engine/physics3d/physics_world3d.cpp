@@ -233,6 +233,11 @@ void PhysicsWorld3D::removeBody(RigidBody3D& rb) {
   BodySlot fresh;
   std::swap(b, fresh);  // the old Bullet body goes with `fresh`, out of every world
   if (fresh.body && spareBodies_.size() < kMaxSpares) spareBodies_.push_back(std::move(fresh.body));
+  // The slot's next body fills the same lists.
+  b.members.swap(fresh.members);
+  b.members.clear();
+  b.followers.swap(fresh.followers);
+  b.followers.clear();
   freeBodies_.push_back(s);
   anyDirty_ = true;
 }
