@@ -57,10 +57,10 @@ void TemplatePool::remake(SceneObject& copy, const SceneObject& prototype) const
   copy.setLayer(prototype.layer());
   if (&prototype != &prototype_) copy.setActive(prototype.activeSelf());  // the root's is the caller's
   Transform& t = copy.transform();
-  const Transform& from = prototype.transform();
-  t.setLocalPosition(from.localPosition());
-  t.setLocalRotation(from.localRotation());
-  t.setLocalScale(from.localScale());
+  const Transform& place = prototype.transform();
+  t.setLocalPosition(place.localPosition());
+  t.setLocalRotation(place.localRotation());
+  t.setLocalScale(place.localScale());
   for (size_t i = 0; i < copy.componentCount(); ++i) {
     const Component& source = prototype.componentAt(i);
     // poolable() found every type: only registered types with their remake come here.
