@@ -110,6 +110,7 @@ SceneObject& TemplateStore::instantiate(Application& app, const Template& t, con
   Scene& into = parent ? parent->scene() : app.activeScene();
   bool active = true;
   SceneObject* kept = t.pool() ? t.pool()->take(into, parent, active) : nullptr;
+  if (!kept) ++copiesRead_;
   SceneObject& root = kept ? *kept : readTemplateCopy(t, into, parent, registry_, *this, &active);
   root.setRecycler(t.pool());
   root.transform().setPosition(position);

@@ -3,6 +3,7 @@
 // validated once, and copied into scenes. Destroyed copies come back from a pool per template
 // when they can (template_pool.h), so copying one in every frame allocates nothing.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -74,6 +75,9 @@ class TemplateStore : public Service {
                            SceneObject* parent = nullptr);
   SceneObject& instantiate(Application& app, const TemplateRef& ref, const Vec3& position, const Quat& rotation,
                            SceneObject* parent = nullptr);
+  // For tests and benchmarks: how many copies were built from a template's file tree (the
+  // others came from its pool).
+  uint64_t copiesRead() const { return copiesRead_; }
 
  private:
   std::filesystem::path fileOf(std::string_view path) const;
@@ -87,6 +91,7 @@ class TemplateStore : public Service {
   // never makes anything live; that copy is kept as the template's prototype.
   std::unique_ptr<Application> scratch_;
   std::unique_ptr<Scene> prototypes_;  // goes before the application it belongs to
+  uint64_t copiesRead_ = 0;
 };
 
 }  // namespace engine

@@ -14,9 +14,10 @@ union FreeToken {
   FreeToken* next;
   alignas(LifeToken) unsigned char storage[sizeof(LifeToken)];
 };
-constexpr int kMaxFreeTokens = 64;
+constexpr int kMaxFreeTokens = 256;
 thread_local FreeToken* freeTokens = nullptr;
 thread_local int freeCount = 0;
+thread_local uint64_t heapTokens = 0;
 
 // Under a sanitizer every token is its own allocation, so a use after free is still caught.
 #if defined(__SANITIZE_ADDRESS__)
@@ -40,8 +41,11 @@ void* LifeToken::operator new(std::size_t size) {
     --freeCount;
     return t;
   }
+  ++heapTokens;
   return ::operator new(size < sizeof(FreeToken) ? sizeof(FreeToken) : size);
 }
+
+uint64_t LifeToken::madeOnHeap() { return heapTokens; }
 
 void LifeToken::operator delete(void* p) noexcept {
   if (!p) return;

@@ -19,6 +19,9 @@ struct LifeToken {
 
   static void* operator new(std::size_t size);
   static void operator delete(void* p) noexcept;
+  // For benchmarks: how many tokens this thread took from the heap, not from the freed ones;
+  // it grows only when more objects are tracked at once than ever before.
+  static uint64_t madeOnHeap();
 };
 
 inline void retain(LifeToken* t) {

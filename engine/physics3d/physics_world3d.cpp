@@ -320,6 +320,11 @@ void PhysicsWorld3D::buildShape(ColliderSlot& c) {
   c.bulletShape->setUserIndex(-1);
 }
 
+size_t PhysicsWorld3D::keptRoom() const {
+  return colliders_.capacity() + bodies_.capacity() + freeColliders_.capacity() + freeBodies_.capacity() + toResolve_.capacity() +
+         spareBodies_.capacity() + spareBoxes_.capacity() + spareSpheres_.capacity() + tracker_.room();
+}
+
 template <class T, class Arg>
 std::unique_ptr<T> PhysicsWorld3D::remade(std::vector<std::unique_ptr<T>>& spares, const Arg& arg) {
   if (spares.empty()) return std::make_unique<T>(arg);

@@ -79,6 +79,10 @@ class PhysicsWorld3D {
   int bulletObjectCount() const { return bullet_ ? bullet_->world->getNumCollisionObjects() : 0; }
   // For tests and benchmarks: how many times a body has been built (or rebuilt) in Bullet.
   uint64_t bodyBuildCount() const { return bodyBuilds_; }
+  // For benchmarks: the room of the lists the world keeps from step to step (slots, free
+  // slots, kept Bullet objects, touching pairs); it grows only when the world holds more than
+  // ever before, and a step that leaves it as it was allocates nothing for them.
+  size_t keptRoom() const;
 
  private:
   enum class Holder : int { Static = 0, Body = 1, Follower = 2 };
