@@ -109,10 +109,12 @@ SceneObject& TemplateStore::instantiate(Application& app, const Template& t, con
                                         SceneObject* parent) {
   Scene& into = parent ? parent->scene() : app.activeScene();
   bool active = true;
-  SceneObject* kept = t.pool() ? t.pool()->take(into, parent, active) : nullptr;
+  // Copies come back only to the store of their own application, which outlives its scenes.
+  TemplatePool* pool = app.find<TemplateStore>() == this ? t.pool() : nullptr;
+  SceneObject* kept = pool ? pool->take(into, parent, active) : nullptr;
   if (!kept) ++copiesRead_;
   SceneObject& root = kept ? *kept : readTemplateCopy(t, into, parent, registry_, *this, &active);
-  root.setRecycler(t.pool());
+  root.setRecycler(pool);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
   // The root was held inactive while the copy was built; switching it on creates (and
