@@ -3,7 +3,8 @@
 //   - a frame with 200 and with 3,200 enemies against bare Bullet stepping bodies of the same
 //     shapes and numbers (the floor), both timed in the same iteration, with the heap
 //     allocations of the battle's frame counted; the ratio staying put from 200 to 3,200 shows
-//     the cost per enemy is flat;
+//     the cost per enemy is flat; the allocations of steady frames (the battle holding no
+//     more than it held before) are counted on their own;
 //   - the settings store's reads a battle frame makes (about forty), counted for allocations.
 //
 // The enemies are made unkillable and are put back on their start places every few seconds
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -40,6 +42,7 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics2d/register_physics2d.h"
 #include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/physics_world3d.h"
 #include "engine/physics3d/register_physics3d.h"
 #include "engine/physics3d/rigid_body3d.h"
 #include "engine/render/register_render.h"
@@ -82,7 +85,9 @@ class Battle {
     app_.log().setConsole(false);
     const std::filesystem::path assets = BENCH_ASSETS;
     arcade::installFrameServices(app_);
-    engine::installAudio(app_, std::make_unique<engine::RecordingAudioOutput>(app_.time()), assets);
+    // The journal bounded as the application's own (an unbounded one grows all battle long).
+    engine::installAudio(app_, std::make_unique<engine::RecordingAudioOutput>(app_.time(), engine::RecordingAudioOutput::kPlayJournal),
+                         assets);
     engine::installDevice(app_, std::make_unique<engine::RecordingVibrationOutput>(app_.time()));
     if (std::filesystem::exists(assets / "sprites.json")) engine::installSprites(app_, assets / "sprites.json");
     engine::installAssets(app_, assets, arcade::registerEverything());
@@ -107,6 +112,8 @@ class Battle {
     for (auto& e : enemies_)
       if (auto* homing = e->getComponent<shipmovee>()) homing->setEnabled(true);
     for (int i = 0; i < 2 * kResetEvery; ++i) frame();  // shooters reach their rhythm, pools their size
+    templates_ = &templates;
+    physics_ = &app_.get<engine::Physics3D>();
   }
 
   static engine::Quat facing() { return glm::angleAxis(glm::pi<float>(), engine::Vec3(0.f, 1.f, 0.f)); }
@@ -114,18 +121,34 @@ class Battle {
   // One frame; the enemies go back to their places (untimed) when their time is up.
   void frame() {
     app_.step(kFrame);
+    if (physics_) mostObjects_ = std::max(mostObjects_, physics_->world().bulletObjectCount());
     if (++frames_ % kResetEvery == 0) reset();
   }
   // The frame alone, timed, with its heap allocations added to `allocations`; the reset
-  // between frames is left out.
-  Clock::duration timedFrame(uint64_t& allocations) {
+  // between frames is left out. A frame is steady unless the battle held more than ever before
+  // (a template copied with none of its destroyed copies kept for reuse, more physics objects,
+  // touching pairs or tracked objects at once than before, so that kept lists grow); its
+  // allocations are also added to `steady`.
+  Clock::duration timedFrame(uint64_t& allocations, uint64_t& steady, uint64_t& steadyFrames) {
+    const uint64_t readBefore = templates_->copiesRead();
+    const size_t roomBefore = physics_->world().keptRoom();
+    const uint64_t tokensBefore = engine::LifeToken::madeOnHeap();
+    uint64_t made = 0;
     const auto t0 = Clock::now();
     {
       const bench::AllocationScope scope;
       app_.step(kFrame);
-      allocations += scope.count();
+      made = scope.count();
     }
     const auto t1 = Clock::now();
+    allocations += made;
+    const int objects = physics_->world().bulletObjectCount();
+    if (templates_->copiesRead() == readBefore && objects <= mostObjects_ && physics_->world().keptRoom() == roomBefore &&
+        engine::LifeToken::madeOnHeap() == tokensBefore) {
+      steady += made;
+      ++steadyFrames;
+    }
+    mostObjects_ = std::max(mostObjects_, objects);
     if (++frames_ % kResetEvery == 0) reset();
     return t1 - t0;
   }
@@ -156,6 +179,9 @@ class Battle {
   engine::Application app_{1};
   std::vector<engine::Ref<engine::SceneObject>> enemies_;
   int frames_ = 0;
+  engine::TemplateStore* templates_ = nullptr;
+  engine::Physics3D* physics_ = nullptr;
+  int mostObjects_ = 0;  // physics objects at once, the most so far
 };
 
 // The floor: bare Bullet holding what the battle's world holds — every enemy a dynamic box with
@@ -314,13 +340,13 @@ void BattleFrameVsBareBullet(benchmark::State& state) {
   }
 
   Clock::duration engineTime{}, bareTime{};
-  uint64_t measured = 0, allocations = 0;
+  uint64_t measured = 0, allocations = 0, steadyAllocations = 0, steadyFrames = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     bare.step();
     const auto t1 = Clock::now();
     bare.afterStep();
-    const Clock::duration frame = battle.timedFrame(allocations);
+    const Clock::duration frame = battle.timedFrame(allocations, steadyAllocations, steadyFrames);
     bareTime += t1 - t0;
     engineTime += frame;
     ++measured;
@@ -331,6 +357,8 @@ void BattleFrameVsBareBullet(benchmark::State& state) {
   state.counters["bare_step_us"] = 1e6 * seconds(bareTime) / n;
   state.counters["ratio"] = seconds(engineTime) / seconds(bareTime);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["steady_allocs_per_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(std::max<uint64_t>(steadyFrames, 1));
+  state.counters["steady_frames"] = static_cast<double>(steadyFrames) / n;
   state.counters["enemies"] = battle.liveEnemies();
   state.counters["bullets_in_floor"] = bullets;
 }

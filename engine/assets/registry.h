@@ -2,12 +2,14 @@
 // The component registry: every component type a scene file may name, with its schema.
 // Modules add their types through one explicit function each (registerPhysics2D(Registry&)).
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/assets/schema.h"
@@ -25,6 +27,9 @@ struct ComponentType {
   // The component as the T* its schema's fields are read through (the Component base need
   // not sit at the start of a T).
   void* (*self)(Component&) = nullptr;
+  // Ends a destroyed T's life and constructs a new T in its place, as make() would (object
+  // pools).
+  void (*remake)(Component&) = nullptr;
 };
 
 class Registry {
@@ -39,6 +44,21 @@ class Registry {
       return c;
     }, {}});
     t->self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+    t->remake = [](Component& c) {
+      T* old = dynamic_cast<T*>(&c);
+      if (!old || typeid(c) != typeid(T)) std::terminate();  // only a T made by make() comes here
+      std::destroy_at(old);
+      // The old T is gone: a constructor that failed now would leave its owner nothing to
+      // free, so it ends the program (default constructors of components fail only when
+      // memory runs out).
+      T* made = nullptr;
+      try {
+        made = std::construct_at(old);
+      } catch (...) {
+        std::terminate();
+      }
+      made->template noteFrameCalls<T>();
+    };
     ComponentType& ref = insert(std::move(t));
     return Schema<T>(ref.schema);
   }

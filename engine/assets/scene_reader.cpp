@@ -38,17 +38,22 @@ std::string listOf(const std::array<std::string_view, N>& list) {
   return out;
 }
 
+// What a whole read made, template copies' readers included.
+struct ReadCounts {
+  size_t objects = 0;
+  size_t references = 0;  // values that name other objects of the file, resolved at its end
+};
+
 SceneObject& copyTemplate(const Template& t, Scene& into, SceneObject* parent, const Registry& registry,
-                          TemplateStore& templates, bool* heldActive, size_t& objects);
+                          TemplateStore& templates, bool* heldActive, ReadCounts& counts);
 
 // The ReadContext of one file: its JSON path, its roots and its pending resolutions.
 class FileReader final : public ReadContext {
  public:
-  // `objects` counts the objects made by the whole read, template copies' readers included.
   FileReader(std::string file, std::vector<std::string> basePath, const JsonKeyOrder* order, const Registry& registry,
-             TemplateStore& templates, size_t& objects)
+             TemplateStore& templates, ReadCounts& counts)
       : file_(std::move(file)), path_(std::move(basePath)), order_(order), registry_(registry), templates_(templates),
-        objects_(objects) {}
+        counts_(counts) {}
 
   SceneFileError error(const std::string& reason) const override { return SceneFileError(file_, jsonPointer(path_), reason); }
   void push(std::string_view key) override { path_.push_back(escapePointerSegment(key)); }
@@ -56,7 +61,10 @@ class FileReader final : public ReadContext {
   void pop() override {
     if (!path_.empty()) path_.pop_back();
   }
-  void defer(std::function<void(ReadContext&)> resolve) override { deferred_.push_back({std::move(resolve), path_}); }
+  void defer(std::function<void(ReadContext&)> resolve) override {
+    ++counts_.references;
+    deferred_.push_back({std::move(resolve), path_});
+  }
   size_t deferredCount() const override { return deferred_.size(); }
   SceneObject* resolveObject(std::string_view path) override;
   const Registry& registry() const override { return registry_; }
@@ -109,7 +117,7 @@ class FileReader final : public ReadContext {
   const JsonKeyOrder* order_;
   const Registry& registry_;
   TemplateStore& templates_;
-  size_t& objects_;
+  ReadCounts& counts_;
   std::vector<SceneObject*> roots_;
   std::vector<Deferred> deferred_;
 };
@@ -203,7 +211,7 @@ SceneObject& FileReader::readObject(const Json& j, Scene& into, SceneObject* par
     name = read<std::string>(j["name"]);
     if (const std::string problem = objectNameProblem(name); !problem.empty()) fail(problem);
   }
-  if (++objects_ > kMaxSceneObjects)
+  if (++counts_.objects > kMaxSceneObjects)
     fail("more than " + std::to_string(kMaxSceneObjects) + " objects in one scene file, template copies included");
   SceneObject& o = into.createObject(name, parent, j.contains("rect"));
   try {
@@ -254,7 +262,7 @@ SceneObject& FileReader::readInstance(const Json& j, const std::vector<std::stri
       fail(e.what());
     }
   }
-  SceneObject& root = copyTemplate(*t, into, parent, registry_, templates_, heldActive, objects_);
+  SceneObject& root = copyTemplate(*t, into, parent, registry_, templates_, heldActive, counts_);
   try {
     if (j.contains("name")) {
       PathScope at(*this, "name");
@@ -367,9 +375,10 @@ void FileReader::readComponents(const Json& list, SceneObject& o) {
     // After the references this component asked for, so a check sees them resolved.
     for (const CheckInfo& check : type->schema.checks) {
       PathScope at(*this, check.field);
-      defer([self, &check](ReadContext& ctx) {
-        if (!check.valid(self)) ctx.fail(check.field + " " + check.reason);
-      });
+      deferred_.push_back({[self, &check](ReadContext& ctx) {
+                             if (!check.valid(self)) ctx.fail(check.field + " " + check.reason);
+                           },
+                           path_});
     }
     made.emplace_back(c, type);
   }
@@ -399,8 +408,8 @@ void readScene(const JsonDocument& doc, const std::string& file, Scene& into, co
   // In a live scene components would be created as they are added, before their fields and
   // references are read.
   if (into.isLive()) throw std::logic_error("scene files are read into scenes that are not live yet ('" + into.name() + "' is)");
-  size_t objects = 0;
-  FileReader reader(file, {}, doc.order.get(), registry, templates, objects);
+  ReadCounts counts;
+  FileReader reader(file, {}, doc.order.get(), registry, templates, counts);
   reader.readSceneDocument(doc.value, into);
 }
 
@@ -415,8 +424,8 @@ void readSceneFile(const std::filesystem::path& file, Scene& into, const Registr
 namespace {
 
 SceneObject& copyTemplate(const Template& t, Scene& into, SceneObject* parent, const Registry& registry,
-                          TemplateStore& templates, bool* heldActive, size_t& objects) {
-  FileReader reader(t.file(), {"root"}, t.keyOrder(), registry, templates, objects);
+                          TemplateStore& templates, bool* heldActive, ReadCounts& counts) {
+  FileReader reader(t.file(), {"root"}, t.keyOrder(), registry, templates, counts);
   SceneObject& root = reader.readRoot(t.root(), into, parent, heldActive);
   try {
     reader.resolveAll();
@@ -430,9 +439,11 @@ SceneObject& copyTemplate(const Template& t, Scene& into, SceneObject* parent, c
 }  // namespace
 
 SceneObject& readTemplateCopy(const Template& t, Scene& into, SceneObject* parent, const Registry& registry, TemplateStore& templates,
-                              bool* heldActive) {
-  size_t objects = 0;
-  return copyTemplate(t, into, parent, registry, templates, heldActive, objects);
+                              bool* heldActive, bool* references) {
+  ReadCounts counts;
+  SceneObject& root = copyTemplate(t, into, parent, registry, templates, heldActive, counts);
+  if (references) *references = counts.references > 0;
+  return root;
 }
 
 }  // namespace engine

@@ -73,8 +73,10 @@ void readSceneFile(const std::filesystem::path& file, Scene& into, const Registr
 // parent). With heldActive, the copy's root is kept inactive while it is built, so nothing of
 // it is created even in a live scene, and *heldActive receives the active flag the root is to
 // have; the caller sets it. On failure a root already added to a live scene is destroyed.
+// With references, *references tells whether the copy holds values naming other objects of
+// the copy (resolved once it was read).
 SceneObject& readTemplateCopy(const Template& t, Scene& into, SceneObject* parent, const Registry& registry,
-                              TemplateStore& templates, bool* heldActive = nullptr);
+                              TemplateStore& templates, bool* heldActive = nullptr, bool* references = nullptr);
 
 // Why a scene or object name cannot be used, or an empty string.
 std::string objectNameProblem(std::string_view name);

@@ -26,6 +26,9 @@ struct FieldInfo {
   std::string name;
   std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
   std::function<Json(const void* object, const WriteContext& ctx)> write;
+  // Gives `to` the value `from` holds, as reading the same file entry would (object pools
+  // make copies of a template this way); null for a value that cannot be copied.
+  std::function<void(void* to, const void* from)> copy;
 };
 
 struct MethodInfo {
@@ -74,7 +77,8 @@ class Schema {
   Schema& field(std::string name, M T::*member) {
     info_.fields.push_back({std::move(name),
                             [member](void* o, const Json& j, ReadContext& ctx) { FieldCodec<M>::read(j, static_cast<T*>(o)->*member, ctx); },
-                            [member](const void* o, const WriteContext& w) { return FieldCodec<M>::write(static_cast<const T*>(o)->*member, w); }});
+                            [member](const void* o, const WriteContext& w) { return FieldCodec<M>::write(static_cast<const T*>(o)->*member, w); },
+                            copier(member)});
     return *this;
   }
 
@@ -83,14 +87,16 @@ class Schema {
   Schema& property(std::string name, M (T::*get)() const, void (T::*set)(M)) {
     info_.fields.push_back({std::move(name),
                             [set](void* o, const Json& j, ReadContext& ctx) { readProperty<M>(static_cast<T*>(o), set, j, ctx); },
-                            [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); }});
+                            [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); },
+                            [get, set](void* to, const void* from) { (static_cast<T*>(to)->*set)((static_cast<const T*>(from)->*get)()); }});
     return *this;
   }
   template <class M>
   Schema& property(std::string name, const M& (T::*get)() const, void (T::*set)(const M&)) {
     info_.fields.push_back({std::move(name),
                             [set](void* o, const Json& j, ReadContext& ctx) { readProperty<M>(static_cast<T*>(o), set, j, ctx); },
-                            [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); }});
+                            [get](const void* o, const WriteContext& w) { return FieldCodec<M>::write((static_cast<const T*>(o)->*get)(), w); },
+                            [get, set](void* to, const void* from) { (static_cast<T*>(to)->*set)((static_cast<const T*>(from)->*get)()); }});
     return *this;
   }
 
@@ -134,6 +140,14 @@ class Schema {
   }
 
  private:
+  template <class M>
+  static std::function<void(void*, const void*)> copier(M T::*member) {
+    if constexpr (std::is_copy_assignable_v<M>)
+      return [member](void* to, const void* from) { static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member; };
+    else
+      return {};
+  }
+
   // The value is read into a temporary and handed to the setter. When it holds references
   // that resolve only after the whole file is read, the temporary is kept until then and the
   // setter called once they are resolved (a local would be gone by that time).

@@ -5,6 +5,7 @@
 #include "engine/assets/json_document.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/scene_reader.h"
+#include "engine/assets/template_pool.h"
 #include "engine/assets/template_ref.h"
 #include "engine/core/application.h"
 
@@ -13,6 +14,10 @@ namespace engine {
 namespace {
 constexpr size_t kMaxTemplateNesting = 32;
 }  // namespace
+
+Template::Template(std::string path, Json root) : path_(std::move(path)), root_(std::move(root)) {}
+
+Template::~Template() = default;
 
 TemplateStore::TemplateStore(std::filesystem::path templatesDir, const Registry& registry)
     : dir_(std::move(templatesDir)), registry_(registry) {}
@@ -65,12 +70,14 @@ const Template& TemplateStore::get(std::string_view path) {
     std::vector<std::string>& v;
     ~PopOnExit() { v.pop_back(); }
   } popOnExit{reading_};
+  if (!prototypes_) prototypes_ = std::make_unique<Scene>(*scratch_, "template prototypes", -1);
   {
-    Scene check(*scratch_, "template check", -1);
-    SceneObject& root = readTemplateCopy(*t, check, nullptr, registry_, *this);
+    bool references = false;
+    SceneObject& root = readTemplateCopy(*t, *prototypes_, nullptr, registry_, *this, nullptr, &references);
     for (size_t i = 0; i < root.componentCount(); ++i)
       if (const Component& c = root.componentAt(i); const ComponentType* type = registry_.find(std::type_index(typeid(c))))
         t->rootComponents_.push_back(type->name);
+    if (TemplatePool::poolable(root, registry_, references)) t->pool_ = std::make_unique<TemplatePool>(root, registry_);
   }
   const Template& stored = *t;
   loaded_.emplace(p, std::move(t));
@@ -102,7 +109,12 @@ SceneObject& TemplateStore::instantiate(Application& app, const Template& t, con
                                         SceneObject* parent) {
   Scene& into = parent ? parent->scene() : app.activeScene();
   bool active = true;
-  SceneObject& root = readTemplateCopy(t, into, parent, registry_, *this, &active);
+  // Copies come back only to the store of their own application, which outlives its scenes.
+  TemplatePool* pool = app.find<TemplateStore>() == this ? t.pool() : nullptr;
+  SceneObject* kept = pool ? pool->take(into, parent, active) : nullptr;
+  if (!kept) ++copiesRead_;
+  SceneObject& root = kept ? *kept : readTemplateCopy(t, into, parent, registry_, *this, &active);
+  root.setRecycler(pool);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
   // The root was held inactive while the copy was built; switching it on creates (and

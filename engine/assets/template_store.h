@@ -1,7 +1,9 @@
 #pragma once
 // The resource store of templates: every assets/templates/**.json, read on first use,
-// validated once, and copied into scenes.
+// validated once, and copied into scenes. Destroyed copies come back from a pool per template
+// when they can (template_pool.h), so copying one in every frame allocates nothing.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,14 +19,17 @@ namespace engine {
 
 class Application;
 class Registry;
+class Scene;
 class SceneObject;
+class TemplatePool;
 struct TemplateRef;
 struct JsonKeyOrder;
 
 // One stored template: a scene-object tree in JSON, checked against the registry.
 class Template {
  public:
-  Template(std::string path, Json root) : path_(std::move(path)), root_(std::move(root)) {}
+  Template(std::string path, Json root);
+  ~Template();
   const std::string& path() const { return path_; }
   const Json& root() const { return root_; }
   // Registered names of the components on the root object.
@@ -33,6 +38,9 @@ class Template {
   const JsonKeyOrder* keyOrder() const { return order_.get(); }
   // The template's file, for messages.
   const std::string& file() const { return file_; }
+  // The destroyed copies kept for reuse, or nullptr when copies of this template are always
+  // built anew (see template_pool.h).
+  TemplatePool* pool() const { return pool_.get(); }
 
  private:
   friend class TemplateStore;
@@ -41,6 +49,7 @@ class Template {
   std::vector<std::string> rootComponents_;
   std::shared_ptr<const JsonKeyOrder> order_;
   std::string file_;
+  std::unique_ptr<TemplatePool> pool_;
 };
 
 class TemplateStore : public Service {
@@ -61,10 +70,14 @@ class TemplateStore : public Service {
 
   // A copy in the active scene (under parent when given) at a world position and rotation;
   // all its components are created before any of them is started. Throws SceneFileError.
+  // The copy is a kept one made new when the template's pool has one.
   SceneObject& instantiate(Application& app, const Template& t, const Vec3& position, const Quat& rotation,
                            SceneObject* parent = nullptr);
   SceneObject& instantiate(Application& app, const TemplateRef& ref, const Vec3& position, const Quat& rotation,
                            SceneObject* parent = nullptr);
+  // For tests and benchmarks: how many copies were built from a template's file tree (the
+  // others came from its pool).
+  uint64_t copiesRead() const { return copiesRead_; }
 
  private:
   std::filesystem::path fileOf(std::string_view path) const;
@@ -75,8 +88,10 @@ class TemplateStore : public Service {
   // Templates being read right now, outermost first: a template met again inside itself.
   std::vector<std::string> reading_;
   // Templates are checked by building a copy in a scene of this private application, which
-  // never makes anything live.
+  // never makes anything live; that copy is kept as the template's prototype.
   std::unique_ptr<Application> scratch_;
+  std::unique_ptr<Scene> prototypes_;  // goes before the application it belongs to
+  uint64_t copiesRead_ = 0;
 };
 
 }  // namespace engine

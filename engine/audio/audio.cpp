@@ -81,13 +81,13 @@ void Audio::setSourceVolume(SourceId source, float volume) {
 void Audio::onInput(Application& app) {
   if (paused_) return;
   const double dt = app.time().unscaledDeltaTime();
-  std::vector<VoiceId> ended;
+  ended_.clear();
   for (Voice& v : voices_) {
     if (v.loop) continue;
     v.remaining -= dt;
-    if (v.remaining <= kEndTolerance) ended.push_back(v.id);
+    if (v.remaining <= kEndTolerance) ended_.push_back(v.id);
   }
-  for (VoiceId id : ended) stop(id, StopReason::Ended);
+  for (VoiceId id : ended_) stop(id, StopReason::Ended);
 }
 
 Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output) {

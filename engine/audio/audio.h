@@ -71,6 +71,7 @@ class Audio : public System {
   std::unique_ptr<AudioOutput> output_;
   AudioLibrary& library_;
   std::vector<Voice> voices_;
+  std::vector<VoiceId> ended_;  // the voices a frame ends, kept so frames allocate nothing
   std::map<std::string, int, std::less<>> starts_;
   VoiceId lastVoice_ = 0;
   SourceId lastSource_ = 0;

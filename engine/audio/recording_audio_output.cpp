@@ -14,8 +14,21 @@ RecordingAudioOutput::Entry RecordingAudioOutput::entry(Kind kind) const {
   return e;
 }
 
+std::string RecordingAudioOutput::name(const std::string& clip) {
+  if (spareNames_.empty()) return clip;
+  std::string out = std::move(spareNames_.back());
+  spareNames_.pop_back();
+  out.assign(clip);
+  return out;
+}
+
+void RecordingAudioOutput::spare(std::string&& clip) {
+  if (spareNames_.size() < 2 * kept_) spareNames_.push_back(std::move(clip));
+}
+
 void RecordingAudioOutput::record(Entry e) {
   if (kept_ > 0 && entries_.size() == 2 * kept_) {
+    for (size_t i = 0; i < kept_; ++i) spare(std::move(entries_[i].clip));
     entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(kept_));
     dropped_ += kept_;
   }
@@ -26,13 +39,13 @@ void RecordingAudioOutput::startVoice(const VoiceStart& s) {
   Entry e = entry(Kind::Start);
   e.voice = s.voice;
   e.source = s.source;
-  e.clip = s.clip->name;
+  e.clip = name(s.clip->name);
   e.volume = s.volume;
   e.pitch = s.pitch;
   e.loop = s.loop;
   e.oneShot = s.oneShot;
   record(std::move(e));
-  active_.push_back({s.voice, s.source, s.clip->name, s.volume});
+  active_.push_back({s.voice, s.source, name(s.clip->name), s.volume});
 }
 
 void RecordingAudioOutput::stopVoice(VoiceId voice, StopReason reason) {
@@ -42,7 +55,7 @@ void RecordingAudioOutput::stopVoice(VoiceId voice, StopReason reason) {
   auto it = std::find_if(active_.begin(), active_.end(), [&](const Voice& v) { return v.voice == voice; });
   if (it != active_.end()) {
     e.source = it->source;
-    e.clip = it->clip;
+    e.clip = std::move(it->clip);
     active_.erase(it);
   }
   record(std::move(e));
@@ -56,7 +69,7 @@ void RecordingAudioOutput::setVoiceVolume(VoiceId voice, float volume) {
     if (v.voice == voice) {
       v.volume = volume;
       e.source = v.source;
-      e.clip = v.clip;
+      e.clip = name(v.clip);
     }
   record(std::move(e));
 }

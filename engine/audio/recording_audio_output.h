@@ -38,7 +38,10 @@ class RecordingAudioOutput : public AudioOutput {
   // `time` is the application's clock (it outlives the Audio service that owns this output).
   // With `journalKept`, the journal keeps at least the latest that many entries (at most twice
   // as many), so a run of hours does not hold every sound it ever asked for; 0 keeps all.
-  explicit RecordingAudioOutput(const Time& time, size_t journalKept = 0) : time_(time), kept_(journalKept) {}
+  explicit RecordingAudioOutput(const Time& time, size_t journalKept = 0) : time_(time), kept_(journalKept) {
+    entries_.reserve(2 * kept_);
+    spareNames_.reserve(2 * kept_);
+  }
 
   void startVoice(const VoiceStart& start) override;
   void stopVoice(VoiceId voice, StopReason reason) override;
@@ -66,11 +69,16 @@ class RecordingAudioOutput : public AudioOutput {
  private:
   Entry entry(Kind kind) const;
   void record(Entry e);
+  // Clip names are written into the strings of entries dropped before, so a bounded journal
+  // allocates nothing once it is full, whatever the length of the names.
+  std::string name(const std::string& clip);
+  void spare(std::string&& clip);
   std::vector<Entry> select(Kind kind, std::string_view clip) const;
 
   const Time& time_;
   size_t kept_;
   std::vector<Entry> entries_;
+  std::vector<std::string> spareNames_;
   size_t dropped_ = 0;
   std::vector<Voice> active_;
   bool paused_ = false;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/object_recycler.h"
+
 namespace engine {
 
 namespace {
@@ -266,7 +268,15 @@ void Application::destroyTrees(const std::vector<SceneObject*>& roots) {
   }
   std::sort(lists.begin(), lists.end());
   lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
-  for (auto* list : lists) std::erase_if(*list, [](const std::unique_ptr<SceneObject>& p) { return !p->isAlive(); });
+  // A root that came from a recycler goes back to it, whole, instead of being freed.
+  for (auto* list : lists) {
+    for (std::unique_ptr<SceneObject>& p : *list)
+      if (ObjectRecycler* r = p->recycler_; r && !p->isAlive()) {
+        r->recycle(p);
+        if (p) p->recycler_ = nullptr;  // refused: freed like any other
+      }
+    std::erase_if(*list, [](const std::unique_ptr<SceneObject>& p) { return !p || !p->isAlive(); });
+  }
 }
 
 void Application::runDestruction() {

@@ -3,16 +3,25 @@
 // transform) that the holder does not own. It tests false once the target is destroyed and
 // never reaches freed memory. Single-threaded, like the rest of the engine.
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <type_traits>
 
 namespace engine {
 
-// Shared between a target and the Refs that point at it; freed with the last of them.
+// Shared between a target and the Refs that point at it; freed with the last of them. Freed
+// tokens are kept for the next ones (objects come and go every frame), so making an object
+// costs no heap allocation for its token once the engine has made that many before.
 struct LifeToken {
   uint32_t refs = 1;
   bool alive = true;
+
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
+  // For benchmarks: how many tokens this thread took from the heap, not from the freed ones;
+  // it grows only when more objects are tracked at once than ever before.
+  static uint64_t madeOnHeap();
 };
 
 inline void retain(LifeToken* t) {
@@ -30,7 +39,8 @@ struct DeadReference : std::logic_error {
 // Base of everything a Ref may point at. Owns one LifeToken, killed in the destructor.
 class Trackable {
  public:
-  Trackable() : token_(new LifeToken) {}
+  // A token that cannot be had ends the program: nothing can be tracked without one.
+  Trackable() noexcept : token_(new LifeToken) {}
   Trackable(const Trackable&) = delete;
   Trackable& operator=(const Trackable&) = delete;
   virtual ~Trackable() {
@@ -41,6 +51,17 @@ class Trackable {
   // Marks the target dead before its destructor runs (used while tearing objects down).
   void markDead() { token_->alive = false; }
   bool isAlive() const { return token_->alive; }
+  // A dead target that is used again (an object pool's) comes back as a new target: the Refs
+  // that named its old life stay dead. Its token is reused when nothing else holds it.
+  void renewLife() {
+    if (token_->alive) return;
+    if (token_->refs == 1) {
+      token_->alive = true;
+      return;
+    }
+    release(token_);
+    token_ = new LifeToken;
+  }
 
  private:
   LifeToken* token_;

@@ -26,6 +26,29 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent, bool rec
   return ref;
 }
 
+SceneObject& Scene::adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+  if (!tree || tree->isAlive()) throw std::logic_error("only a destroyed tree can be adopted by a scene");
+  SceneObject& ref = *tree;
+  ref.parent_ = nullptr;
+  Scene* target = parent ? parent->scene_ : this;
+  auto renew = [target](auto& self, SceneObject& o) -> void {
+    o.renewLife();
+    o.scene_ = target;
+    o.live_ = false;
+    o.destroying_ = false;
+    for (auto& ch : o.children_) self(self, *ch);
+  };
+  renew(renew, ref);
+  if (parent) {
+    ref.parent_ = parent;
+    parent->children_.push_back(std::move(tree));
+  } else {
+    roots_.push_back(std::move(tree));
+  }
+  app_->tagsChanged(ref);
+  return ref;
+}
+
 SceneObject& Scene::root(size_t i) const {
   if (i >= roots_.size()) throw std::out_of_range("root index " + std::to_string(i) + " past the scene's " + std::to_string(roots_.size()) + " roots");
   return *roots_[i];

@@ -32,6 +32,12 @@ class Scene {
   // it are created immediately.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr, bool rect = false);
 
+  // Puts a destroyed tree that a recycler kept (see ObjectRecycler) back as a new object, last
+  // among the roots (or the children of parent), not live and not destroying, each of its
+  // objects with a new life (Refs to the old one stay dead). Its components are the
+  // recycler's to make new (SceneObject::remakeComponent); the caller makes the tree live.
+  SceneObject& adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
+
   size_t rootCount() const { return roots_.size(); }
   SceneObject& root(size_t i) const;
 

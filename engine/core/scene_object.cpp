@@ -187,6 +187,13 @@ void SceneObject::keepAcrossLoads() {
 
 bool SceneObject::keptAcrossLoads() const { return scene_ == &app().persistentScene(); }
 
+void SceneObject::remakeComponent(size_t i, void (*remake)(Component&)) {
+  Component& c = componentAt(i);
+  if (c.isAlive() || live_) throw std::logic_error("only a destroyed component out of every scene can be made again, not one of '" + name_ + "'");
+  remake(c);
+  c.object_ = this;
+}
+
 void SceneObject::destroy(float delay) { app().destroy(*this, delay); }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Component;
+class ObjectRecycler;
 class Scene;
 class Application;
 class RectTransform;
@@ -102,6 +103,15 @@ class SceneObject : public Trackable {
   // True once the object is part of a live scene (its components may have been created).
   bool isLive() const { return live_; }
 
+  // For object pools: where this root goes when destroyed instead of being freed (nullptr:
+  // freed). Set by whoever made the tree and can make it new again.
+  void setRecycler(ObjectRecycler* recycler) { recycler_ = recycler; }
+  ObjectRecycler* recycler() const { return recycler_; }
+  // For object pools, on a destroyed tree out of every scene: ends the life of component i and
+  // makes a new component in its place through `remake`, which must construct an object of
+  // the component's own type there (the new one is not created, started or enabled yet).
+  void remakeComponent(size_t i, void (*remake)(Component&));
+
  private:
   friend class Scene;
   friend class Application;
@@ -118,6 +128,7 @@ class SceneObject : public Trackable {
   bool activeSelf_ = true;
   bool live_ = false;
   bool destroying_ = false;
+  ObjectRecycler* recycler_ = nullptr;
   SceneObject* parent_ = nullptr;
   std::unique_ptr<Transform> transform_;
   std::vector<std::unique_ptr<SceneObject>> children_;

@@ -45,6 +45,10 @@ class ContactTracker3D {
   void renumber(const std::vector<int>& newSlotOf);
 
   size_t pairCount() const { return previous_.size(); }
+  // The room of its kept lists; it grows only when more pairs touch at once than ever before.
+  size_t room() const {
+    return current_.capacity() + previous_.capacity() + ends_.capacity() + begins_.capacity() + leaving_.capacity();
+  }
 
  private:
   enum class Kind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };

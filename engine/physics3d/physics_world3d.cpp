@@ -18,6 +18,7 @@ constexpr float kFixedStep = 0.02f;     // the step damping is converted for
 constexpr float kMinExtent = 1e-4f;     // thinnest box half-extent and smallest sphere radius
 constexpr float kMinMass = 1e-7f;
 constexpr float kMaxRayDistance = 1e6f;  // keeps Bullet's bounding-box arithmetic finite
+constexpr size_t kMaxSpares = 1024;      // Bullet bodies and shapes kept for reuse, of each kind
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -180,6 +181,7 @@ void PhysicsWorld3D::removeCollider(Collider3D& c) {
     return o.used ? o.collider.get() : nullptr;
   });
   ColliderSlot& again = colliders_[static_cast<size_t>(s)];  // a handler may have added colliders
+  retire(std::move(again.bulletShape));
   again = ColliderSlot{};
   freeColliders_.push_back(s);
 }
@@ -230,6 +232,12 @@ void PhysicsWorld3D::removeBody(RigidBody3D& rb) {
     }
   BodySlot fresh;
   std::swap(b, fresh);  // the old Bullet body goes with `fresh`, out of every world
+  if (fresh.body && spareBodies_.size() < kMaxSpares) spareBodies_.push_back(std::move(fresh.body));
+  // The slot's next body fills the same lists.
+  b.members.swap(fresh.members);
+  b.members.clear();
+  b.followers.swap(fresh.followers);
+  b.followers.clear();
   freeBodies_.push_back(s);
   anyDirty_ = true;
 }
@@ -298,16 +306,43 @@ void PhysicsWorld3D::buildShape(ColliderSlot& c) {
       shape.size = Vec3(1.f);
     }
     const Vec3 half = glm::max(glm::abs(shape.size) * scale * 0.5f, Vec3(kMinExtent));
-    c.bulletShape = std::make_unique<btBoxShape>(toBt(half));
+    retire(std::move(c.bulletShape));
+    c.bulletShape = remade(spareBoxes_, toBt(half));
   } else {
     if (!std::isfinite(shape.radius)) {
       log_.error(fmt::format("SphereCollider3D on '{}': radius is not finite; using 0.5", o.path()));
       shape.radius = 0.5f;
     }
     const float r = std::max(std::abs(shape.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
-    c.bulletShape = std::make_unique<btSphereShape>(r);
+    retire(std::move(c.bulletShape));
+    c.bulletShape = remade(spareSpheres_, btScalar(r));
   }
   c.bulletShape->setUserIndex(-1);
+}
+
+size_t PhysicsWorld3D::keptRoom() const {
+  return colliders_.capacity() + bodies_.capacity() + freeColliders_.capacity() + freeBodies_.capacity() + toResolve_.capacity() +
+         spareBodies_.capacity() + spareBoxes_.capacity() + spareSpheres_.capacity() + tracker_.room();
+}
+
+template <class T, class Arg>
+std::unique_ptr<T> PhysicsWorld3D::remade(std::vector<std::unique_ptr<T>>& spares, const Arg& arg) {
+  if (spares.empty()) return std::make_unique<T>(arg);
+  // A new object in the kept one's memory: it starts as one just allocated would.
+  std::unique_ptr<T> kept = std::move(spares.back());
+  spares.pop_back();
+  T* place = kept.release();
+  place->~T();
+  return std::unique_ptr<T>(new (place) T(arg));
+}
+
+void PhysicsWorld3D::retire(std::unique_ptr<btConvexInternalShape> shape) {
+  if (!shape) return;
+  // Only boxes and spheres are made (buildShape).
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && spareBoxes_.size() < kMaxSpares)
+    spareBoxes_.emplace_back(static_cast<btBoxShape*>(shape.release()));
+  else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && spareSpheres_.size() < kMaxSpares)
+    spareSpheres_.emplace_back(static_cast<btSphereShape*>(shape.release()));
 }
 
 btTransform PhysicsWorld3D::worldPose(const ColliderSlot& c) const {
@@ -413,7 +448,7 @@ void PhysicsWorld3D::rebuildBody(int slot) {
   }
   if (!b.body) {
     btRigidBody::btRigidBodyConstructionInfo info(b.dynamic ? mass : 0.f, nullptr, shape, inertia);
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = remade(spareBodies_, info);
   } else {
     b.body->setCollisionShape(shape);
     b.body->setMassProps(b.dynamic ? mass : 0.f, inertia);

@@ -79,6 +79,10 @@ class PhysicsWorld3D {
   int bulletObjectCount() const { return bullet_ ? bullet_->world->getNumCollisionObjects() : 0; }
   // For tests and benchmarks: how many times a body has been built (or rebuilt) in Bullet.
   uint64_t bodyBuildCount() const { return bodyBuilds_; }
+  // For benchmarks: the room of the lists the world keeps from step to step (slots, free
+  // slots, kept Bullet objects, touching pairs); it grows only when the world holds more than
+  // ever before, and a step that leaves it as it was allocates nothing for them.
+  size_t keptRoom() const;
 
  private:
   enum class Holder : int { Static = 0, Body = 1, Follower = 2 };
@@ -140,6 +144,11 @@ class PhysicsWorld3D {
   void detach(ColliderSlot& c);
   void detach(BodySlot& b);
   void buildShape(ColliderSlot& c);
+  // Bodies and shapes no longer used are kept (up to a bound) and made again in place, so
+  // objects that come and go every frame cost Bullet no allocation.
+  template <class T, class Arg>
+  static std::unique_ptr<T> remade(std::vector<std::unique_ptr<T>>& spares, const Arg& arg);
+  void retire(std::unique_ptr<btConvexInternalShape> shape);
   btTransform worldPose(const ColliderSlot& c) const;
   btTransform relativePose(const ColliderSlot& c, const SceneObject& bodyObject) const;
   void rebuildStatic(int slot);
@@ -168,6 +177,9 @@ class PhysicsWorld3D {
   bool aabbsStale_ = false;
   uint64_t bodyBuilds_ = 0;
   ContactTracker3D tracker_;
+  std::vector<std::unique_ptr<btRigidBody>> spareBodies_;  // out of every world
+  std::vector<std::unique_ptr<btBoxShape>> spareBoxes_;
+  std::vector<std::unique_ptr<btSphereShape>> spareSpheres_;
 };
 
 }  // namespace engine

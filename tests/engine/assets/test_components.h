@@ -93,7 +93,25 @@ struct Recorder : Component {
   void onStart() override { rec("start"); }
 };
 
+// A component with state of its own beside its field, and a delayed call of each life.
+struct Lifer : Component {
+  float speed = 1.f;  // the field
+  int ticks = 0;      // counted by its updates
+  std::string note;   // set by code
+  void rec(const std::string& what) { journal().push_back(object().name() + "." + what); }
+  void onCreate() override { rec("create speed=" + std::to_string(static_cast<int>(speed))); }
+  void onEnable() override { rec("enable"); }
+  void onStart() override {
+    rec("start");
+    invoke("late", 0.5f, [this] { rec("late"); });
+  }
+  void onUpdate() override { ++ticks; }
+  void onDisable() override { rec("disable"); }
+  void onDestroy() override { rec("destroy"); }
+};
+
 inline void registerTestTypes(Registry& r) {
+  r.add<Lifer>("Test::Lifer").field("speed", &Lifer::speed);
   r.add<Sensor>("Test::Sensor").field("radius", &Sensor::radius).method("Ping", &Sensor::Ping).method("SetRadius", &Sensor::SetRadius);
   r.add<Mover>("Test::Mover")
       .field("_speed", &Mover::_speed)

@@ -2,7 +2,10 @@
 
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/rigid_body3d.h"
+#include "engine/assets/registry_service.h"
+#include "engine/assets/scene_dump.h"
 #include "engine/assets/template_store.h"
+#include "engine/physics3d/physics_world3d.h"
 #include "penguin_defense/combat/bomb_explosion.h"
 #include "penguin_defense/combat/bullet_controller.h"
 #include "penguin_defense/combat/enemy_manager.h"
@@ -48,6 +51,34 @@ TEST_F(ProjectileTest, ShotsFlyIntoAnEnemyAndKillItForTheReward) {
   EXPECT_GT(health, 0.f);
   frames(200);
   EXPECT_EQ(countTagged("bullet"), 0u) << "shots go at their first collision or when their time is up";
+}
+
+TEST_F(ProjectileTest, AShotFiredAgainFromTheKeptOnesFliesAsANewOne) {
+  const Registry& types = app.get<RegistryService>().registry();
+  constexpr double kStep = 0.02;  // one physics step a frame, so both flights step alike
+  auto fly = [&](SceneObject& shot) {
+    std::vector<Vec3> path;
+    for (int frame = 0; frame < 30; ++frame) {
+      app.step(kStep);
+      path.push_back(shot.transform().position());
+    }
+    return path;
+  };
+  ASSERT_NE(app.get<TemplateStore>().get("combat/bullet_1").pool(), nullptr) << "the battle's shots are pooled";
+  SceneObject& first = copy("combat/bullet_1", {0, 0.5f, 0});
+  const Json fresh = dumpObject(first, types);
+  const std::vector<Vec3> freshPath = fly(first);
+  const Ref<SceneObject> old = &first;
+  for (int frame = 0; frame < 150; ++frame) app.step(kStep);  // it goes when its time is up
+  ASSERT_FALSE(old);
+  const int withoutShot = physics->world().bulletObjectCount();
+
+  SceneObject& again = copy("combat/bullet_1", {0, 0.5f, 0});
+  EXPECT_EQ(&again, old.rawUnchecked()) << "the destroyed shot was kept and handed out again";
+  EXPECT_FALSE(old);
+  EXPECT_EQ(dumpObject(again, types), fresh);
+  EXPECT_EQ(fly(again), freshPath) << "its body flies as the first one's did";
+  EXPECT_EQ(physics->world().bulletObjectCount(), withoutShot + 1) << "one body for the shot in the world";
 }
 
 TEST_F(ProjectileTest, AShotSetsOffAMineAndGoesWithIt) {
