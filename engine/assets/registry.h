@@ -27,9 +27,9 @@ struct ComponentType {
   // The component as the T* its schema's fields are read through (the Component base need
   // not sit at the start of a T).
   void* (*self)(Component&) = nullptr;
-  // Ends a destroyed T's life and constructs a new T in its place, as make() would (object
-  // pools).
-  void (*remake)(Component&) = nullptr;
+  // Ends a destroyed T's life and constructs a new T in its place, as make() would, and
+  // returns it (object pools).
+  Component* (*remake)(Component&) = nullptr;
 };
 
 class Registry {
@@ -44,7 +44,7 @@ class Registry {
       return c;
     }, {}});
     t->self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
-    t->remake = [](Component& c) {
+    t->remake = [](Component& c) -> Component* {
       T* old = dynamic_cast<T*>(&c);
       if (!old || typeid(c) != typeid(T)) std::terminate();  // only a T made by make() comes here
       std::destroy_at(old);
@@ -58,6 +58,7 @@ class Registry {
         std::terminate();
       }
       made->template noteFrameCalls<T>();
+      return made;
     };
     ComponentType& ref = insert(std::move(t));
     return Schema<T>(ref.schema);

@@ -187,11 +187,15 @@ void SceneObject::keepAcrossLoads() {
 
 bool SceneObject::keptAcrossLoads() const { return scene_ == &app().persistentScene(); }
 
-void SceneObject::remakeComponent(size_t i, void (*remake)(Component&)) {
+void SceneObject::remakeComponent(size_t i, Component* (*remake)(Component&)) {
   Component& c = componentAt(i);
   if (c.isAlive() || live_) throw std::logic_error("only a destroyed component out of every scene can be made again, not one of '" + name_ + "'");
-  remake(c);
-  c.object_ = this;
+  // The new component is reached only through the pointer its construction gave: one to the
+  // old one's base part does not name the new object.
+  Component* made = remake(c);
+  (void)components_[i].release();  // the storage now holds `made`, owned through it
+  components_[i].reset(made);
+  made->object_ = this;
 }
 
 void SceneObject::destroy(float delay) { app().destroy(*this, delay); }

@@ -109,8 +109,9 @@ class SceneObject : public Trackable {
   ObjectRecycler* recycler() const { return recycler_; }
   // For object pools, on a destroyed tree out of every scene: ends the life of component i and
   // makes a new component in its place through `remake`, which must construct an object of
-  // the component's own type there (the new one is not created, started or enabled yet).
-  void remakeComponent(size_t i, void (*remake)(Component&));
+  // the component's own type there and return it (the new one is not created, started or
+  // enabled yet).
+  void remakeComponent(size_t i, Component* (*remake)(Component&));
 
  private:
   friend class Scene;

@@ -155,7 +155,7 @@ TEST_F(ShippedShooter, TheMenuShowsTheCannonTheMovingFingerItsHintAndWhichTabIsC
 // The coin counter stands clear of the screen's right and top edges on any screen shape: the
 // pixels its panel covers (those that change when it is hidden) keep a margin.
 TEST(ShippedShooterCoins, TheCoinCounterKeepsClearOfTheScreensEdges) {
-  for (const auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1200, 900}, std::pair{720, 1600}}) {
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1200, 900}, std::pair{720, 1600}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     PlayerView view("StoneShooter");
     view.setScreen(w, h);

@@ -58,15 +58,8 @@ std::pair<Vec2, Vec2> screenRect(PlayerView& view, const char* path) {
   return {lo, hi};
 }
 
-// How many pixels wide a bar is drawn in `colour`, read along a row near its bottom edge (its
-// label is written over the middle).
-int drawnWidth(PlayerView& view, const char* path, Rgba colour) {
-  const auto [lo, hi] = screenRect(view, path);
-  const float y = lo.y + 3.f;
-  return view.paint().count({lo.x, y}, {hi.x, y + 1.f}, colour, true, 20);
-}
-
-// The same for a shaded bar, whose fill is told by its hue.
+// How many pixels of a shaded bar are its fill, told by its hue, read along a row near its
+// bottom edge (its label is written over the middle).
 int fillWidth(PlayerView& view, const char* path, Hue hue) {
   const auto [lo, hi] = screenRect(view, path);
   const float y = lo.y + 3.f;
@@ -575,7 +568,11 @@ TEST(ShippedCampaign, TheSpeakerSwitchesTheSoundAndShowsWhatIsHeard) {
   view.run(2.0);
   const char* speaker = "SoundButton/Button";
   const char* volume = "Canvas/Pages/Start page/Volume";
-  auto shows = [&] { return view.app().find(speaker)->getComponent<engine::Image>()->sprite(); };
+  auto shows = [&]() -> std::string {
+    const engine::SceneObject* button = view.app().find(speaker);
+    const engine::Image* image = button ? button->getComponent<engine::Image>() : nullptr;
+    return image ? image->sprite() : "(no speaker)";
+  };
   auto& audio = view.app().get<engine::Audio>();
   auto& store = view.session().store();
   auto dragVolumeTo = [&](float share) {
