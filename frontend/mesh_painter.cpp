@@ -58,11 +58,23 @@ bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// The radix sort's digit: wide enough that a frame's keys take few passes, narrow enough that
-// a digit's buckets stay in the nearest cache.
-constexpr int kDigitBits = 11;
-constexpr uint32_t kBuckets = 1u << kDigitBits;
-constexpr int kMaxDigits = (64 + kDigitBits - 1) / kDigitBits;
+// The radix sort's digits: 11 bits, whose buckets stay in the nearest cache, or up to 13 for
+// many keys when that takes fewer passes over them.
+constexpr int kNarrowDigit = 11, kWideDigit = 13;
+constexpr size_t kManyKeys = 8192;
+constexpr int kMaxDigits = (64 + kNarrowDigit - 1) / kNarrowDigit;
+
+// Places digits of `width` bits over the set bits of `varying`, each from the lowest such bit
+// the digits below do not cover; returns how many.
+int placeDigits(uint64_t varying, int width, int (&shift)[kMaxDigits]) {
+  int digits = 0;
+  for (uint64_t left = varying; left;) {
+    const int at = std::countr_zero(left);
+    shift[digits++] = at;
+    left = at + width >= 64 ? 0 : left & (~uint64_t{0} << (at + width));
+  }
+  return digits;
+}
 
 size_t slotOf(const engine::MeshRenderer* mesh, size_t mask) {
   return static_cast<size_t>((reinterpret_cast<uintptr_t>(mesh) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
@@ -249,19 +261,24 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
 template <class Key>
 void MeshPainter::radixSort(const std::vector<FaceKey>& keys, int from, uint64_t varying, Scratch<Key> (&buffers)[2], uint32_t* out) {
   // A stable radix sort of the keys shifted down by `from`, a digit at a time from the lowest;
-  // the digits lie over the bits that differ between the keys (`varying`, shifted alike), each
-  // from the lowest such bit the digits below do not cover. Every digit so placed splits the
-  // keys, so no pass is wasted. The first pass reads the keys where they were made, the last
-  // writes their order.
+  // the digits lie over the bits that differ between the keys (`varying`, shifted alike), so
+  // every digit splits the keys and no pass is wasted. The first pass reads the keys where
+  // they were made, the last writes their order.
   using Bits = decltype(Key::key);
+  const size_t n = keys.size();
   int shift[kMaxDigits];
-  int digits = 0;
-  for (uint64_t left = varying; left;) {
-    const int at = std::countr_zero(left);
-    shift[digits++] = at;
-    left = at + kDigitBits >= 64 ? 0 : left & (~uint64_t{0} << (at + kDigitBits));
+  int width = kNarrowDigit;
+  int digits = placeDigits(varying, width, shift);
+  for (int w = kNarrowDigit + 1; n >= kManyKeys && w <= kWideDigit; ++w) {
+    int wider[kMaxDigits];
+    if (const int d = placeDigits(varying, w, wider); d < digits) {
+      digits = d;
+      width = w;
+      std::copy_n(wider, d, shift);
+    }
   }
-  counts_.resize(static_cast<size_t>(kMaxDigits) * kBuckets);
+  const uint32_t kBuckets = 1u << width;
+  counts_.resize(static_cast<size_t>(kMaxDigits) << kWideDigit);
   std::fill_n(counts_.begin(), static_cast<size_t>(digits) * kBuckets, 0u);
   uint32_t* count[kMaxDigits];
   for (int d = 0; d < digits; ++d) count[d] = counts_.data() + static_cast<size_t>(d) * kBuckets;
@@ -274,7 +291,6 @@ void MeshPainter::radixSort(const std::vector<FaceKey>& keys, int from, uint64_t
     for (uint32_t b = 0; b < kBuckets; ++b) sum += std::exchange(count[d][b], sum);
   }
 
-  const size_t n = keys.size();
   buffers[0].resize(n);
   buffers[1].resize(n);
   Key* to = buffers[0].data();
