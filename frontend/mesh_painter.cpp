@@ -127,7 +127,7 @@ void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::Me
   current_ ^= 1;
   Frame& now = frames_[current_];
   now.faces.clear();
-  for (std::vector<FaceKey>& keys : now.keys) keys.clear();
+  for (Scratch<FaceKey>& keys : now.keys) keys.clear();
   now.meshes.clear();
   kept_ = made_ = 0;
 
@@ -145,7 +145,7 @@ void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::Me
     if (p.scale.x == 0.f || p.scale.y == 0.f || p.scale.z == 0.f) continue;
     const uint32_t first = static_cast<uint32_t>(now.faces.size());
     const int group = isGroundLayer(p.sortingOrder) ? kGroundGroup : kRestGroup;
-    std::vector<FaceKey>& keys = now.keys[group];
+    Scratch<FaceKey>& keys = now.keys[group];
     const uint32_t firstKey = static_cast<uint32_t>(keys.size());
     const Made* old = sameView ? before.find(mesh) : nullptr;
     if (old && sameBits(old->placement, p)) {
@@ -154,7 +154,9 @@ void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::Me
       // sums do, when nearer the start; the blended bit above the index is left as it was).
       const uint32_t moved = first - old->first;
       const FaceKey* from = before.keys[group].data() + old->firstKey;
-      for (uint32_t i = 0; i < old->count; ++i) keys.push_back({from[i].key, from[i].index + moved});
+      keys.resize(firstKey + old->count);
+      FaceKey* to = keys.data() + firstKey;
+      for (uint32_t i = 0; i < old->count; ++i) to[i] = {from[i].key, from[i].index + moved};
       ++kept_;
     } else {
       make(*mesh, p, view, viewProj, now);
@@ -196,7 +198,7 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
   const float red = channel(p.color.r), green = channel(p.color.g), blue = channel(p.color.b);
   const Uint8 alpha = static_cast<Uint8>(channel(p.color.a) + 0.5f);  // rounded half up
   const SDL_BlendMode blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  std::vector<FaceKey>& keys = into.keys[isGroundLayer(p.sortingOrder) ? kGroundGroup : kRestGroup];
+  Scratch<FaceKey>& keys = into.keys[isGroundLayer(p.sortingOrder) ? kGroundGroup : kRestGroup];
   const uint32_t blended = blend == SDL_BLENDMODE_BLEND ? kBlended : 0;
 
   // Each corner is transformed (and, when it needs no clipping, projected) once, the first
@@ -259,7 +261,7 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
 }
 
 template <class Key>
-void MeshPainter::radixSort(const std::vector<FaceKey>& keys, int from, uint64_t varying, Scratch<Key> (&buffers)[2], uint32_t* out) {
+void MeshPainter::radixSort(const Scratch<FaceKey>& keys, int from, uint64_t varying, Scratch<Key> (&buffers)[2], uint32_t* out) {
   // A stable radix sort of the keys shifted down by `from`, a digit at a time from the lowest;
   // the digits lie over the bits that differ between the keys (`varying`, shifted alike), so
   // every digit splits the keys and no pass is wasted. The first pass reads the keys where
@@ -313,7 +315,7 @@ void MeshPainter::radixSort(const std::vector<FaceKey>& keys, int from, uint64_t
   for (size_t i = 0; i < n; ++i) out[i] = at[i].index;
 }
 
-void MeshPainter::sortGroup(const std::vector<FaceKey>& keys, uint32_t* out) {
+void MeshPainter::sortGroup(const Scratch<FaceKey>& keys, uint32_t* out) {
   // Only the bits that differ between the keys decide their order (the sorting order is
   // mostly the same for all); when those lie within 32 bits of each other, the keys are
   // sorted on that stretch alone, half as long.

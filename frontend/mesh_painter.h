@@ -63,6 +63,10 @@ class MeshPainter {
     SDL_FPoint at[3];
     SDL_Color color;
   };
+  // Lists whose room is made for the caller to fill (the sort's, written whole by each sort
+  // before they are read; the kept keys, written as they are taken from the frame before).
+  template <class T>
+  using Scratch = std::vector<T, UninitialisedAllocator<T>>;
   struct FaceKey {
     uint64_t key;    // paintKey: lowest painted first within its group
     uint32_t index;  // into the frame's faces, kBlended set for a blended face
@@ -77,7 +81,7 @@ class MeshPainter {
   static constexpr int kGroundGroup = 0, kRestGroup = 1;
   struct Frame {  // one frame's faces, in the order made
     std::vector<Face> faces;
-    std::vector<FaceKey> keys[2];  // of each group's faces, in the order made
+    Scratch<FaceKey> keys[2];  // of each group's faces, in the order made
     std::vector<Made> meshes;
     std::vector<int32_t> lookup;  // indices into meshes by their mesh's address, open addressing; -1 empty
     const Made* find(const engine::MeshRenderer* mesh) const;
@@ -97,15 +101,12 @@ class MeshPainter {
     uint32_t key;
     uint32_t index;
   };
-  // The sort's lists, written whole by each sort before they are read.
-  template <class T>
-  using Scratch = std::vector<T, UninitialisedAllocator<T>>;
 
   void make(const engine::MeshRenderer& mesh, const Placement& p, const View& v, const engine::Mat4& viewProj, Frame& into);
   // Writes the faces of one group in their order to `out`, as FaceKey::index.
-  void sortGroup(const std::vector<FaceKey>& keys, uint32_t* out);
+  void sortGroup(const Scratch<FaceKey>& keys, uint32_t* out);
   template <class Key>
-  void radixSort(const std::vector<FaceKey>& keys, int from, uint64_t varying, Scratch<Key> (&buffers)[2], uint32_t* out);
+  void radixSort(const Scratch<FaceKey>& keys, int from, uint64_t varying, Scratch<Key> (&buffers)[2], uint32_t* out);
   void sortAndEmit(const Frame& frame, DrawList& out);
 
   Frame frames_[2];
