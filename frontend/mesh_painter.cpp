@@ -279,18 +279,18 @@ void MeshPainter::radixSort(const Scratch<FaceKey>& keys, int from, uint64_t var
       std::copy_n(wider, d, shift);
     }
   }
-  const uint32_t kBuckets = 1u << width;
+  const uint32_t buckets = 1u << width, mask = buckets - 1;
   counts_.resize(static_cast<size_t>(kMaxDigits) << kWideDigit);
-  std::fill_n(counts_.begin(), static_cast<size_t>(digits) * kBuckets, 0u);
+  std::fill_n(counts_.begin(), static_cast<size_t>(digits) * buckets, 0u);
   uint32_t* count[kMaxDigits];
-  for (int d = 0; d < digits; ++d) count[d] = counts_.data() + static_cast<size_t>(d) * kBuckets;
+  for (int d = 0; d < digits; ++d) count[d] = counts_.data() + static_cast<size_t>(d) * buckets;
   for (const FaceKey& k : keys) {
     const Bits key = static_cast<Bits>(k.key >> from);
-    for (int d = 0; d < digits; ++d) ++count[d][(key >> shift[d]) & (kBuckets - 1)];
+    for (int d = 0; d < digits; ++d) ++count[d][(key >> shift[d]) & mask];
   }
   for (int d = 0; d < digits; ++d) {
     uint32_t sum = 0;
-    for (uint32_t b = 0; b < kBuckets; ++b) sum += std::exchange(count[d][b], sum);
+    for (uint32_t b = 0; b < buckets; ++b) sum += std::exchange(count[d][b], sum);
   }
 
   buffers[0].resize(n);
@@ -301,7 +301,7 @@ void MeshPainter::radixSort(const Scratch<FaceKey>& keys, int from, uint64_t var
     const int s = shift[0];
     for (const FaceKey& k : keys) {
       const Bits key = static_cast<Bits>(k.key >> from);
-      to[c[(key >> s) & (kBuckets - 1)]++] = {key, k.index};
+      to[c[(key >> s) & mask]++] = {key, k.index};
     }
   }
   const Key* at = to;
@@ -309,7 +309,7 @@ void MeshPainter::radixSort(const Scratch<FaceKey>& keys, int from, uint64_t var
     to = at == buffers[0].data() ? buffers[1].data() : buffers[0].data();
     uint32_t* c = count[d];
     const int s = shift[d];
-    for (const Key* k = at; k != at + n; ++k) to[c[(k->key >> s) & (kBuckets - 1)]++] = *k;
+    for (const Key* k = at; k != at + n; ++k) to[c[(k->key >> s) & mask]++] = *k;
     at = to;
   }
   for (size_t i = 0; i < n; ++i) out[i] = at[i].index;
@@ -324,7 +324,7 @@ void MeshPainter::sortGroup(const Scratch<FaceKey>& keys, uint32_t* out) {
     any |= k.key;
     all &= k.key;
   }
-  const uint64_t varying = any ^ all;
+  const uint64_t varying = keys.size() > 1 ? any ^ all : 0;
   if (varying == 0) {
     for (const FaceKey& k : keys) *out++ = k.index;
     return;

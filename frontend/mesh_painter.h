@@ -10,6 +10,10 @@
 // transformed, culled and shaded anew. What is kept is compared bit for bit, so a frame is
 // painted exactly as if nothing had been kept.
 //
+// The faces are sorted by radix on the bits of their keys that differ, and handed to the list
+// as their corners in the order made with the painting order as indices into them, so no face
+// is moved to its place.
+//
 // The lists are kept from frame to frame: once they have grown to a frame's size, painting
 // allocates nothing.
 
