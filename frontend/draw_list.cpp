@@ -12,9 +12,12 @@ void DrawList::clear(SDL_Color background) {
 }
 
 DrawList::Call& DrawList::openCall(SDL_Texture* texture, SDL_BlendMode blend) {
+  // New vertices join the last call when they follow its own.
   if (!calls_.empty()) {
     Call& last = calls_.back();
-    if (!last.copy && last.texture == texture && last.blend == blend) return last;
+    if (!last.copy && last.texture == texture && last.blend == blend &&
+        static_cast<size_t>(last.firstVertex) + static_cast<size_t>(last.vertexCount) == vertices_.size())
+      return last;
   }
   return calls_.emplace_back(Call{texture, blend, false, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0, {}, {}, {}});
 }
@@ -44,6 +47,26 @@ std::span<SDL_Vertex> DrawList::appendTriangles(SDL_Texture* texture, SDL_BlendM
   call.vertexCount += n;
   call.indexCount += n;
   return {vertices_.data() + first, 3 * count};
+}
+
+std::span<SDL_Vertex> DrawList::appendVertices(size_t count) {
+  shared_ = vertices_.size();
+  sharedCount_ = count;
+  vertices_.resize(shared_ + count);
+  return {vertices_.data() + shared_, count};
+}
+
+std::span<int> DrawList::appendIndexed(SDL_Texture* texture, SDL_BlendMode blend, size_t count) {
+  if (count == 0) return {};
+  const int first = static_cast<int>(shared_), vertexCount = static_cast<int>(sharedCount_);
+  Call* call = calls_.empty() ? nullptr : &calls_.back();
+  if (!call || call->copy || call->texture != texture || call->blend != blend || call->firstVertex != first ||
+      call->vertexCount != vertexCount)
+    call = &calls_.emplace_back(Call{texture, blend, false, first, vertexCount, static_cast<int>(indices_.size()), 0, {}, {}, {}});
+  const size_t firstIndex = indices_.size();
+  indices_.resize(firstIndex + 3 * count);
+  call->indexCount += static_cast<int>(3 * count);
+  return {indices_.data() + firstIndex, 3 * count};
 }
 
 void DrawList::addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices) {

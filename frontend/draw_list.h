@@ -22,6 +22,13 @@ class DrawList {
   void addTriangles(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   // Room for `count` more triangles of three vertices each, in order, for the caller to fill.
   std::span<SDL_Vertex> appendTriangles(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
+  // Room for `count` vertices, for the caller to fill, that the triangles of the
+  // appendIndexed calls that follow name; they are named by index from the first of them
+  // until room is made for other vertices.
+  std::span<SDL_Vertex> appendVertices(size_t count);
+  // Room for `count` triangles over the vertices of the last appendVertices, three indices
+  // each from the first of those vertices, for the caller to fill.
+  std::span<int> appendIndexed(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
   // A triangle fan over `vertices` (a convex outline).
   void addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices);
   // A copy of `source` (all of the texture when its width is 0) into `where`.
@@ -47,6 +54,7 @@ class DrawList {
   Call& openCall(SDL_Texture* texture, SDL_BlendMode blend);
 
   SDL_Color background_{0, 0, 0, 255};
+  size_t shared_ = 0, sharedCount_ = 0;  // the vertices of the last appendVertices
   // Room made by appendTriangles is the caller's to fill: it is not cleared first.
   std::vector<SDL_Vertex, UninitialisedAllocator<SDL_Vertex>> vertices_;
   std::vector<int, UninitialisedAllocator<int>> indices_;

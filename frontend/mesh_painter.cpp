@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -57,6 +58,24 @@ bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// The radix sort's digits: 11 bits, whose buckets stay in the nearest cache, or up to 13 for
+// many keys when that takes fewer passes over them.
+constexpr int kNarrowDigit = 11, kWideDigit = 13;
+constexpr size_t kManyKeys = 8192;
+constexpr int kMaxDigits = (64 + kNarrowDigit - 1) / kNarrowDigit;
+
+// Places digits of `width` bits over the set bits of `varying`, each from the lowest such bit
+// the digits below do not cover; returns how many.
+int placeDigits(uint64_t varying, int width, int (&shift)[kMaxDigits]) {
+  int digits = 0;
+  for (uint64_t left = varying; left;) {
+    const int at = std::countr_zero(left);
+    shift[digits++] = at;
+    left = at + width >= 64 ? 0 : left & (~uint64_t{0} << (at + width));
+  }
+  return digits;
+}
+
 size_t slotOf(const engine::MeshRenderer* mesh, size_t mask) {
   return static_cast<size_t>((reinterpret_cast<uintptr_t>(mesh) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
 }
@@ -84,8 +103,8 @@ void MeshPainter::Frame::index() {
 }
 
 size_t MeshPainter::reservedBytes() const {
-  size_t bytes = keptBytes(corners_, order_, wide_[0], wide_[1], narrow_[0], narrow_[1]);
-  for (const Frame& f : frames_) bytes += keptBytes(f.faces, f.keys, f.meshes, f.lookup);
+  size_t bytes = keptBytes(corners_, order_, wide_[0], wide_[1], narrow_[0], narrow_[1], counts_);
+  for (const Frame& f : frames_) bytes += keptBytes(f.faces, f.keys[0], f.keys[1], f.meshes, f.lookup);
   return bytes;
 }
 
@@ -108,7 +127,7 @@ void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::Me
   current_ ^= 1;
   Frame& now = frames_[current_];
   now.faces.clear();
-  now.keys.clear();
+  for (Scratch<FaceKey>& keys : now.keys) keys.clear();
   now.meshes.clear();
   kept_ = made_ = 0;
 
@@ -125,16 +144,25 @@ void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::Me
     // A shape flattened to nothing along an axis covers no pixels.
     if (p.scale.x == 0.f || p.scale.y == 0.f || p.scale.z == 0.f) continue;
     const uint32_t first = static_cast<uint32_t>(now.faces.size());
+    const int group = isGroundLayer(p.sortingOrder) ? kGroundGroup : kRestGroup;
+    Scratch<FaceKey>& keys = now.keys[group];
+    const uint32_t firstKey = static_cast<uint32_t>(keys.size());
     const Made* old = sameView ? before.find(mesh) : nullptr;
     if (old && sameBits(old->placement, p)) {
       now.faces.insert(now.faces.end(), before.faces.begin() + old->first, before.faces.begin() + old->first + old->count);
-      now.keys.insert(now.keys.end(), before.keys.begin() + old->first, before.keys.begin() + old->first + old->count);
+      // The same keys, their faces now `first - old->first` further on (wrapping, as unsigned
+      // sums do, when nearer the start; the blended bit above the index is left as it was).
+      const uint32_t moved = first - old->first;
+      const FaceKey* from = before.keys[group].data() + old->firstKey;
+      keys.resize(firstKey + old->count);
+      FaceKey* to = keys.data() + firstKey;
+      for (uint32_t i = 0; i < old->count; ++i) to[i] = {from[i].key, from[i].index + moved};
       ++kept_;
     } else {
       make(*mesh, p, view, viewProj, now);
       ++made_;
     }
-    now.meshes.push_back({mesh, p, first, static_cast<uint32_t>(now.faces.size()) - first});
+    now.meshes.push_back({mesh, p, first, static_cast<uint32_t>(now.faces.size()) - first, firstKey});
   }
   now.index();
   sortAndEmit(now, out);
@@ -170,7 +198,8 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
   const float red = channel(p.color.r), green = channel(p.color.g), blue = channel(p.color.b);
   const Uint8 alpha = static_cast<Uint8>(channel(p.color.a) + 0.5f);  // rounded half up
   const SDL_BlendMode blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  const bool ground = isGroundLayer(p.sortingOrder);
+  Scratch<FaceKey>& keys = into.keys[isGroundLayer(p.sortingOrder) ? kGroundGroup : kRestGroup];
+  const uint32_t blended = blend == SDL_BLENDMODE_BLEND ? kBlended : 0;
 
   // Each corner is transformed (and, when it needs no clipping, projected) once, the first
   // time a face turned towards the eye uses it.
@@ -225,86 +254,109 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
     const float depth = -glm::dot(depthRow, Vec4(tri.centre, 1.f));
     const uint64_t key = paintKey(depth, p.sortingOrder);
     for (int i = 1; i + 1 < count; ++i) {
-      into.keys.push_back({key, ground, blend == SDL_BLENDMODE_BLEND});
+      keys.push_back({key, static_cast<uint32_t>(into.faces.size()) | blended});
       into.faces.push_back({{out[0], out[i], out[i + 1]}, c});
     }
   }
 }
 
 template <class Key>
-void MeshPainter::radixSort(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], unsigned bytes, int from,
-                            Scratch<Key> (&buffers)[2], uint32_t* out) {
-  // A stable radix sort, a byte at a time from the lowest of those in `bytes`; the first
-  // pass gathers the group's faces from where they were made, the last writes their order.
+void MeshPainter::radixSort(const Scratch<FaceKey>& keys, int from, uint64_t varying, Scratch<Key> (&buffers)[2], uint32_t* out) {
+  // A stable radix sort of the keys shifted down by `from`, a digit at a time from the lowest;
+  // the digits lie over the bits that differ between the keys (`varying`, shifted alike), so
+  // every digit splits the keys and no pass is wasted. The first pass reads the keys where
+  // they were made, the last writes their order.
+  using Bits = decltype(Key::key);
+  const size_t n = keys.size();
+  int shift[kMaxDigits];
+  int width = kNarrowDigit;
+  int digits = placeDigits(varying, width, shift);
+  for (int w = kNarrowDigit + 1; n >= kManyKeys && w <= kWideDigit; ++w) {
+    int wider[kMaxDigits];
+    if (const int d = placeDigits(varying, w, wider); d < digits) {
+      digits = d;
+      width = w;
+      std::copy_n(wider, d, shift);
+    }
+  }
+  const uint32_t buckets = 1u << width, mask = buckets - 1;
+  counts_.resize(static_cast<size_t>(kMaxDigits) << kWideDigit);
+  std::fill_n(counts_.begin(), static_cast<size_t>(digits) * buckets, 0u);
+  uint32_t* count[kMaxDigits];
+  for (int d = 0; d < digits; ++d) count[d] = counts_.data() + static_cast<size_t>(d) * buckets;
+  for (const FaceKey& k : keys) {
+    const Bits key = static_cast<Bits>(k.key >> from);
+    for (int d = 0; d < digits; ++d) ++count[d][(key >> shift[d]) & mask];
+  }
+  for (int d = 0; d < digits; ++d) {
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < buckets; ++b) sum += std::exchange(count[d][b], sum);
+  }
+
   buffers[0].resize(n);
   buffers[1].resize(n);
   Key* to = buffers[0].data();
-  const Key* at = nullptr;
-  for (int b = 0; b < 8; ++b) {
-    if (!(bytes >> b & 1)) continue;
-    size_t* count = counts[b];
-    for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
-    const int shift = 8 * (b - from);
-    if (!at) {
-      for (uint32_t i = 0; i < frame.keys.size(); ++i)
-        if (const FaceKey& k = frame.keys[i]; k.ground == ground) {
-          const auto key = static_cast<decltype(Key::key)>(k.key >> (8 * from));
-          to[count[(key >> shift) & 0xff]++] = {key, k.blended ? i | kBlended : i};
-        }
-    } else {
-      for (const Key* k = at; k != at + n; ++k) to[count[(k->key >> shift) & 0xff]++] = *k;
+  {
+    uint32_t* c = count[0];
+    const int s = shift[0];
+    for (const FaceKey& k : keys) {
+      const Bits key = static_cast<Bits>(k.key >> from);
+      to[c[(key >> s) & mask]++] = {key, k.index};
     }
+  }
+  const Key* at = to;
+  for (int d = 1; d < digits; ++d) {
+    to = at == buffers[0].data() ? buffers[1].data() : buffers[0].data();
+    uint32_t* c = count[d];
+    const int s = shift[d];
+    for (const Key* k = at; k != at + n; ++k) to[c[(k->key >> s) & mask]++] = *k;
     at = to;
-    to = to == buffers[0].data() ? buffers[1].data() : buffers[0].data();
   }
   for (size_t i = 0; i < n; ++i) out[i] = at[i].index;
 }
 
-void MeshPainter::sortGroup(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], uint32_t* out) {
-  // Bytes that every key of the group shares (the sorting order, mostly) are skipped; when
-  // those that differ all lie in one half of the key, that half is sorted alone, on keys half
-  // as long.
-  unsigned bytes = 0;
-  for (int b = 0; b < 8; ++b)
-    if (std::find(counts[b] + 1, counts[b] + 257, n) == counts[b] + 257) bytes |= 1u << b;
-  if (bytes == 0) {
-    for (uint32_t i = 0; i < frame.keys.size(); ++i)
-      if (frame.keys[i].ground == ground) *out++ = frame.keys[i].blended ? i | kBlended : i;
-  } else if (!(bytes & 0x0f)) {
-    radixSort(frame, ground, n, counts, bytes, 4, narrow_, out);
-  } else if (!(bytes & 0xf0)) {
-    radixSort(frame, ground, n, counts, bytes, 0, narrow_, out);
-  } else {
-    radixSort(frame, ground, n, counts, bytes, 0, wide_, out);
+void MeshPainter::sortGroup(const Scratch<FaceKey>& keys, uint32_t* out) {
+  // Only the bits that differ between the keys decide their order (the sorting order is
+  // mostly the same for all); when those lie within 32 bits of each other, the keys are
+  // sorted on that stretch alone, half as long.
+  uint64_t any = 0, all = ~uint64_t{0};
+  for (const FaceKey& k : keys) {
+    any |= k.key;
+    all &= k.key;
   }
+  const uint64_t varying = keys.size() > 1 ? any ^ all : 0;
+  if (varying == 0) {
+    for (const FaceKey& k : keys) *out++ = k.index;
+    return;
+  }
+  const int low = std::countr_zero(varying), high = 63 - std::countl_zero(varying);
+  if (high - low < 32) radixSort(keys, low, varying >> low, narrow_, out);
+  else radixSort(keys, 0, varying, wide_, out);
 }
 
 void MeshPainter::sortAndEmit(const Frame& frame, DrawList& out) {
   // The ground layer first, then the rest, each in its order; among equals, the order made.
-  // The counts of every byte of both groups' keys are taken in one pass.
-  const size_t n = frame.keys.size();
+  const size_t n = frame.faces.size();
   order_.resize(n);
-  size_t counts[2][8][257] = {};
-  size_t sizes[2] = {};
-  for (const FaceKey& k : frame.keys) {
-    const int g = k.ground ? 0 : 1;
-    ++sizes[g];
-    for (int b = 0; b < 8; ++b) ++counts[g][b][((k.key >> (8 * b)) & 0xff) + 1];
-  }
-  sortGroup(frame, true, sizes[0], counts[0], order_.data());
-  sortGroup(frame, false, sizes[1], counts[1], order_.data() + sizes[0]);
+  sortGroup(frame.keys[kGroundGroup], order_.data());
+  sortGroup(frame.keys[kRestGroup], order_.data() + frame.keys[kGroundGroup].size());
 
-  // One run per stretch of the same blend mode, written straight into the list.
+  // The faces' corners go to the list in the order made, one after the other; each stretch
+  // of the same blend mode is a run of triangles naming them in the painting order.
+  if (n == 0) return;
+  SDL_Vertex* corner = out.appendVertices(3 * n).data();
+  for (const Face& face : frame.faces)
+    for (int k = 0; k < 3; ++k) *corner++ = {face.at[k], face.color, {0, 0}};
   for (size_t i = 0; i < n;) {
     const uint32_t blended = order_[i] & kBlended;
     size_t end = i + 1;
     while (end < n && (order_[end] & kBlended) == blended) ++end;
-    SDL_Vertex* to = out.appendTriangles(nullptr, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, end - i).data();
-    // The faces are read out of the order they were made in: ask for each a few ahead.
+    int* to = out.appendIndexed(nullptr, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, end - i).data();
     for (; i < end; ++i, to += 3) {
-      if (i + 8 < n) __builtin_prefetch(&frame.faces[order_[i + 8] & ~kBlended]);
-      const Face& face = frame.faces[order_[i] & ~kBlended];
-      for (int k = 0; k < 3; ++k) to[k] = {face.at[k], face.color, {0, 0}};
+      const int first = static_cast<int>(3 * (order_[i] & ~kBlended));
+      to[0] = first;
+      to[1] = first + 1;
+      to[2] = first + 2;
     }
   }
 }

@@ -10,6 +10,10 @@
 // transformed, culled and shaded anew. What is kept is compared bit for bit, so a frame is
 // painted exactly as if nothing had been kept.
 //
+// The faces are sorted by radix on the bits of their keys that differ, and handed to the list
+// as their corners in the order made with the painting order as indices into them, so no face
+// is moved to its place.
+//
 // The lists are kept from frame to frame: once they have grown to a frame's size, painting
 // allocates nothing.
 
@@ -63,19 +67,25 @@ class MeshPainter {
     SDL_FPoint at[3];
     SDL_Color color;
   };
+  // Lists whose room is made for the caller to fill (the sort's, written whole by each sort
+  // before they are read; the kept keys, written as they are taken from the frame before).
+  template <class T>
+  using Scratch = std::vector<T, UninitialisedAllocator<T>>;
   struct FaceKey {
-    uint64_t key;  // paintKey: lowest painted first within its group
-    bool ground;   // of the ground layer, painted before the rest
-    bool blended;  // its blend mode is SDL_BLENDMODE_BLEND, not NONE
+    uint64_t key;    // paintKey: lowest painted first within its group
+    uint32_t index;  // into the frame's faces, kBlended set for a blended face
   };
   struct Made {  // one mesh's faces in a frame's lists
     const engine::MeshRenderer* mesh;
     Placement placement;
-    uint32_t first, count;
+    uint32_t first, count;  // in faces
+    uint32_t firstKey;      // in the keys of its group
   };
+  // The two groups painted apart: the ground layer, then the rest.
+  static constexpr int kGroundGroup = 0, kRestGroup = 1;
   struct Frame {  // one frame's faces, in the order made
     std::vector<Face> faces;
-    std::vector<FaceKey> keys;
+    Scratch<FaceKey> keys[2];  // of each group's faces, in the order made
     std::vector<Made> meshes;
     std::vector<int32_t> lookup;  // indices into meshes by their mesh's address, open addressing; -1 empty
     const Made* find(const engine::MeshRenderer* mesh) const;
@@ -88,26 +98,19 @@ class MeshPainter {
     bool inBand;       // withinGuardBand
     uint32_t stamp;    // the mesh it was placed for (stamp_ then)
   };
-  // A face's key, or the half of it that is not the same for every face, with the face.
-  struct WideKey {
-    uint64_t key;
-    uint32_t index;  // into the frame's faces, kBlended set for a blended face
-  };
   static constexpr uint32_t kBlended = 0x80000000U;
+  // A face's key while sorted, or the 32 bits of it within which its group's keys differ.
+  using WideKey = FaceKey;
   struct NarrowKey {
     uint32_t key;
     uint32_t index;
   };
-  // The sort's lists, written whole by each sort before they are read.
-  template <class T>
-  using Scratch = std::vector<T, UninitialisedAllocator<T>>;
 
   void make(const engine::MeshRenderer& mesh, const Placement& p, const View& v, const engine::Mat4& viewProj, Frame& into);
-  // Writes the faces of the ground layer, or of the rest, in their order to `out`.
-  void sortGroup(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], uint32_t* out);
+  // Writes the faces of one group in their order to `out`, as FaceKey::index.
+  void sortGroup(const Scratch<FaceKey>& keys, uint32_t* out);
   template <class Key>
-  static void radixSort(const Frame& frame, bool ground, size_t n, size_t (&counts)[8][257], unsigned bytes, int from,
-                        Scratch<Key> (&buffers)[2], uint32_t* out);
+  void radixSort(const Scratch<FaceKey>& keys, int from, uint64_t varying, Scratch<Key> (&buffers)[2], uint32_t* out);
   void sortAndEmit(const Frame& frame, DrawList& out);
 
   Frame frames_[2];
@@ -116,9 +119,10 @@ class MeshPainter {
   bool haveLastView_ = false;
   std::vector<ProjectedCorner> corners_;
   uint32_t stamp_ = 0;
-  Scratch<uint32_t> order_;  // faces in painting order, as WideKey::index
+  Scratch<uint32_t> order_;  // faces in painting order, as FaceKey::index
   Scratch<WideKey> wide_[2];
   Scratch<NarrowKey> narrow_[2];
+  Scratch<uint32_t> counts_;  // the radix sort's buckets, a row per digit
   size_t kept_ = 0, made_ = 0;
 };
 

@@ -139,10 +139,13 @@ void SceneRenderer::collect(const engine::Application& app) {
   app.forEachObject([this](engine::SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     for (size_t i = 0, n = o.componentCount(); i < n; ++i) {
-      const engine::Component* c = &o.componentAt(i);
-      if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) meshes_.push_back(mesh);
-      else if (const auto* fx = dynamic_cast<const engine::ParticleEffect*>(c)) particles_.push_back(fx);
-      else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(c)) sprites_.push_back(sprite);
+      const engine::Component& c = o.componentAt(i);
+      switch (kinds_.of(c)) {
+        case WorldKinds::Kind::Mesh: meshes_.push_back(static_cast<const engine::MeshRenderer*>(&c)); break;
+        case WorldKinds::Kind::Effect: particles_.push_back(static_cast<const engine::ParticleEffect*>(&c)); break;
+        case WorldKinds::Kind::Sprite: sprites_.push_back(static_cast<const engine::SpriteRenderer*>(&c)); break;
+        case WorldKinds::Kind::None: break;
+      }
     }
   });
 }

@@ -31,6 +31,7 @@
 #include "frontend/shape_geometry.h"
 #include "frontend/svg_sprite_cache.h"
 #include "frontend/text_painter.h"
+#include "frontend/world_kinds.h"
 
 namespace engine {
 class Camera;
@@ -113,6 +114,7 @@ class SceneRenderer {
   // Kept from frame to frame so that a steady frame allocates nothing.
   DrawList list_;
   MeshPainter meshPainter_;
+  WorldKinds kinds_;
   std::vector<const engine::MeshRenderer*> meshes_;
   std::vector<const engine::ParticleEffect*> particles_;
   std::vector<const engine::SpriteRenderer*> sprites_;

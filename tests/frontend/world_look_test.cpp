@@ -71,7 +71,7 @@ TEST_F(World, MarksAndShadowsOnTheGroundLayerShowOverTheFloorUnderWhatStandsOnTh
 TEST_F(World, FacesKeptFromTheFrameBeforePaintWhatAFreshPainterPaints) {
   // One painter kept across frames, as a window keeps it, against a fresh one each frame,
   // pixel for pixel, while meshes move, change colour, come and go and the camera turns.
-  box("Floor", {0, -0.5f, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.95f, 1}, -10);
+  engine::MeshRenderer& floor = box("Floor", {0, -0.5f, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.95f, 1}, -10);
   box("Mark", {2, 0.002f, 1}, {1, 0.002f, 1}, {0, 0, 1, 1}, -5);
   engine::MeshRenderer& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1});
   engine::MeshRenderer& ball = box("Ball", {-2, 0.5f, 1}, {1, 1, 1}, {0, 1, 0, 0.6f});
@@ -106,6 +106,12 @@ TEST_F(World, FacesKeptFromTheFrameBeforePaintWhatAFreshPainterPaints) {
   EXPECT_EQ(samePicture("the camera turned"), 0u);
   tower->setEnabled(false);
   EXPECT_EQ(samePicture("the tower hidden"), 4u);
+  // The first of the meshes gone: every kept face lies nearer the start of the lists than it
+  // did, on the ground layer and off it.
+  floor.setEnabled(false);
+  EXPECT_EQ(samePicture("the floor hidden"), 3u);
+  floor.setEnabled(true);
+  EXPECT_EQ(samePicture("the floor shown again"), 3u);
   app.destroy(tower->object());
   frame();
   tower = &box("Tower again", {-3, 1, 4}, {1, 2, 1}, {0.3f, 0.6f, 0.6f, 1});
