@@ -70,6 +70,12 @@ class Pointer {
     }
     return false;
   }
+  // Gives the window this size at the top-left of the screen (there is no window manager).
+  void resize(unsigned width, unsigned height) {
+    XMoveResizeWindow(display_, window_, 0, 0, width, height);
+    XSync(display_, False);
+    originX_ = originY_ = 0;
+  }
   void moveTo(int x, int y) {
     XTestFakeMotionEvent(display_, -1, originX_ + x, originY_ + y, CurrentTime);
     XFlush(display_);
@@ -124,6 +130,16 @@ Output parse(const std::string& out) {
   return o;
 }
 
+// The recording played headless (from the launcher, seed 5) ends with the same report and,
+// not only the figures, every object and field of the scene the same.
+void expectReplaysTheSame(const fs::path& script, const Output& recorded) {
+  Process replay(ARCADE_EXE, "--headless --scene Launcher --input " + script.string() + " --seed 5 --memory-store --report json --dump-scene");
+  ASSERT_EQ(replay.finish(), 0) << replay.err;
+  const Output replayed = parse(replay.out);
+  EXPECT_EQ(replayed.report, recorded.report);
+  EXPECT_TRUE(replayed.scene == recorded.scene) << "the scenes differ";
+}
+
 TEST(RecordAndReplay, AGameRecordedInTheWindowReplaysHeadlessToTheSameReportAndScene) {
   const auto& display = arcade_test::VirtualDisplay::get();
   if (!display.problem().empty()) GTEST_SKIP() << display.problem();
@@ -172,12 +188,43 @@ TEST(RecordAndReplay, AGameRecordedInTheWindowReplaysHeadlessToTheSameReportAndS
   EXPECT_EQ(recorded.report["scene"], "StoneShooter");
   EXPECT_EQ(recorded.report["stored"].value("Power", 1), 2) << "the upgrade tap was seen: " << recorded.report.dump();
 
-  Process replay(ARCADE_EXE, "--headless --scene Launcher --input " + script.string() + " --seed 5 --memory-store --report json --dump-scene");
-  ASSERT_EQ(replay.finish(), 0) << replay.err;
-  const Output replayed = parse(replay.out);
-  EXPECT_EQ(replayed.report, recorded.report);
-  // Not only the figures: every object and field of the scene ends the same.
-  EXPECT_TRUE(replayed.scene == recorded.scene) << "the scenes differ";
+  expectReplaysTheSame(script, recorded);
+  fs::remove(script);
+}
+
+// Turned landscape, the window shows the launcher upright between dark bars: a click on a bar
+// does nothing, one on "Stone Shooter" where it is drawn opens the game, and the recording,
+// made at the game area's size, replays headless to the same end.
+TEST(RecordAndReplay, ALandscapeWindowPlaysInItsUprightAreaAndReplaysTheSame) {
+  const auto& display = arcade_test::VirtualDisplay::get();
+  if (!display.problem().empty()) GTEST_SKIP() << display.problem();
+  Pointer pointer;
+  ASSERT_TRUE(pointer.open());
+  const fs::path script = fs::temp_directory_path() / ("arcade_landscape_" + std::to_string(::getpid()) + ".json");
+  Process window(ARCADE_EXE, "--scene Launcher --record " + script.string() + " --frames 600 --seed 5 --memory-store --report json --dump-scene",
+                 "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+  ASSERT_TRUE(window.started());
+  ASSERT_TRUE(pointer.find("Arcade", 20s)) << "the window did not appear";
+  pointer.resize(960, 540);
+  // The game area is 304 x 540 at x = 328 (frontend/screen_area.h); the bars are the page's
+  // backdrop colour.
+  ASSERT_TRUE(pointer.waitFor(100, 270, 0x101418, 20s)) << "no bar beside the games";
+  ASSERT_TRUE(pointer.waitFor(900, 270, 0x101418, 5s)) << "no bar on the right";
+  ASSERT_TRUE(pointer.waitFor(328 + 62, 197, 0xed8d61, 20s)) << "the launcher's button is not drawn in the area";
+  pointer.click(100, 225);  // on the bar, level with the button
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pointer.waitFor(328 + 62, 197, 0xed8d61, 1s)) << "a click on the bar left the launcher";
+  pointer.click(328 + 152, 225);  // "Stone Shooter"
+  ASSERT_EQ(window.finish(), 0) << window.err;
+  const Output recorded = parse(window.out);
+  EXPECT_EQ(recorded.report["scene"], "StoneShooter");
+
+  std::ifstream in(script);
+  const auto file = nlohmann::json::parse(in);
+  int downs = 0;
+  for (const auto& e : file["events"]) downs += e.value("phase", "") == "down";
+  EXPECT_EQ(downs, 1) << "the bar took a touch: " << file.dump();
+  expectReplaysTheSame(script, recorded);
   fs::remove(script);
 }
 

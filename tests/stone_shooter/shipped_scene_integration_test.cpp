@@ -20,6 +20,7 @@
 #include "stone_shooter/game/game_manager.h"
 #include "stone_shooter/game/player.h"
 #include "stone_shooter/game/stone.h"
+#include "tests/support/coin_flight.h"
 #include "tests/support/player_view.h"
 
 namespace {
@@ -204,25 +205,7 @@ TEST(ShippedShooterCoins, ACollectedCoinIsCountedAtOnceAndFliesToTheCounterThatP
   const engine::Text* label = count ? count->getComponent<engine::Text>() : nullptr;
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), std::to_string(coins)) << "the counter counts the coin at pickup";
-  ASSERT_GE(flight->flying(), 1);
-
-  // The flying coin is seen: gold where it is, whatever is behind it.
-  const engine::SceneObject* flying = nullptr;
-  for (size_t i = 0; i < flight->object().childCount(); ++i)
-    if (flight->object().child(i).activeSelf()) flying = &flight->object().child(i);
-  ASSERT_NE(flying, nullptr);
-  const Rgba gold = view.paint().at(view.centreOf(*flying));
-  EXPECT_GT(gold.r, 200) << gold.r << " " << gold.g << " " << gold.b;
-  EXPECT_GT(gold.r, gold.b + 80) << gold.r << " " << gold.g << " " << gold.b;
-
-  const int landed = flight->landed();
-  float highest = 0.f;
-  for (int frame = 0; frame < 60; ++frame) {
-    step();
-    highest = std::max(highest, icon->transform().localScale().x);
-  }
-  EXPECT_GT(flight->landed(), landed) << "it reached the counter within a second";
-  EXPECT_GT(highest, 1.2f) << "the counter's icon pops when a coin lands";
+  arcade_test::expectCoinFliesToTheCounter(view, *flight, *icon, step);
   EXPECT_TRUE(view.pageIsPlayable("play with coins flying"));
 }
 

@@ -25,6 +25,7 @@
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/shared/pengwin_health.h"
+#include "tests/support/coin_flight.h"
 #include "tests/support/player_view.h"
 
 namespace {
@@ -481,23 +482,7 @@ TEST_F(Battle, AKillIsPaidAtOnceAndItsCoinFliesToTheCoinIconThatPopsWhenItLands)
   }
   ASSERT_GT(store.getFloat("kill"), kills) << "no kill in a minute";
   EXPECT_EQ(store.getInt("score"), coins + 4) << "the reward is counted at the kill";
-  ASSERT_GE(flight->flying(), 1);
-  const engine::SceneObject* coin = nullptr;
-  for (size_t i = 0; i < flight->object().childCount(); ++i)
-    if (flight->object().child(i).activeSelf()) coin = &flight->object().child(i);
-  ASSERT_NE(coin, nullptr);
-  const Rgba gold = view.paint().at(view.centreOf(*coin));
-  EXPECT_GT(gold.r, 200) << gold.r << " " << gold.g << " " << gold.b;
-  EXPECT_GT(gold.r, gold.b + 80) << gold.r << " " << gold.g << " " << gold.b;
-
-  const int landed = flight->landed();
-  float highest = 0.f;
-  for (int i = 0; i < 60; ++i) {
-    step();
-    highest = std::max(highest, icon->transform().localScale().x);
-  }
-  EXPECT_GT(flight->landed(), landed);
-  EXPECT_GT(highest, 1.2f) << "the coin icon pops when the coin lands";
+  arcade_test::expectCoinFliesToTheCounter(view, *flight, *icon, step);
 }
 
 TEST(ShippedCampaign, TheLoadingBarIsDrawnOnTheWayFromTheMenuIntoABattle) {
