@@ -30,8 +30,8 @@ struct ClipPolygon {
   int count = 0;
 };
 
-// Clips `poly` (a triangle, or any convex polygon of at most three corners fewer than the
-// maximum) in place. Fewer than three corners left means nothing of the face is in view.
+// Clips `poly` (a triangle: any convex polygon of at most five corners fewer than the maximum)
+// in place. Fewer than three corners left means nothing of the face is in view.
 void clipToView(ClipPolygon& poly);
 
 }  // namespace frontend

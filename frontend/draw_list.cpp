@@ -9,17 +9,19 @@ void DrawList::clear(SDL_Color background) {
   vertices_.clear();
   indices_.clear();
   calls_.clear();
+  shared_ = {};
 }
 
 DrawList::Call& DrawList::openCall(SDL_Texture* texture, SDL_BlendMode blend) {
   // New vertices join the last call when they follow its own.
   if (!calls_.empty()) {
     Call& last = calls_.back();
-    if (!last.copy && last.texture == texture && last.blend == blend &&
+    if (!last.copy && !last.shared && last.texture == texture && last.blend == blend &&
         static_cast<size_t>(last.firstVertex) + static_cast<size_t>(last.vertexCount) == vertices_.size())
       return last;
   }
-  return calls_.emplace_back(Call{texture, blend, false, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0, {}, {}, {}});
+  return calls_.emplace_back(
+      Call{texture, blend, false, nullptr, static_cast<int>(vertices_.size()), 0, static_cast<int>(indices_.size()), 0, {}, {}, {}});
 }
 
 void DrawList::addTriangles(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices,
@@ -49,20 +51,15 @@ std::span<SDL_Vertex> DrawList::appendTriangles(SDL_Texture* texture, SDL_BlendM
   return {vertices_.data() + first, 3 * count};
 }
 
-std::span<SDL_Vertex> DrawList::appendVertices(size_t count) {
-  shared_ = vertices_.size();
-  sharedCount_ = count;
-  vertices_.resize(shared_ + count);
-  return {vertices_.data() + shared_, count};
-}
+void DrawList::shareVertices(std::span<const SDL_Vertex> vertices) { shared_ = vertices; }
 
 std::span<int> DrawList::appendIndexed(SDL_Texture* texture, SDL_BlendMode blend, size_t count) {
-  if (count == 0) return {};
-  const int first = static_cast<int>(shared_), vertexCount = static_cast<int>(sharedCount_);
+  if (count == 0 || shared_.empty()) return {};
+  const int vertexCount = static_cast<int>(shared_.size());
   Call* call = calls_.empty() ? nullptr : &calls_.back();
-  if (!call || call->copy || call->texture != texture || call->blend != blend || call->firstVertex != first ||
+  if (!call || call->copy || call->texture != texture || call->blend != blend || call->shared != shared_.data() ||
       call->vertexCount != vertexCount)
-    call = &calls_.emplace_back(Call{texture, blend, false, first, vertexCount, static_cast<int>(indices_.size()), 0, {}, {}, {}});
+    call = &calls_.emplace_back(Call{texture, blend, false, shared_.data(), 0, vertexCount, static_cast<int>(indices_.size()), 0, {}, {}, {}});
   const size_t firstIndex = indices_.size();
   indices_.resize(firstIndex + 3 * count);
   call->indexCount += static_cast<int>(3 * count);
@@ -85,7 +82,7 @@ void DrawList::addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const
 
 void DrawList::addCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& where, SDL_Color tint) {
   if (!texture) return;
-  calls_.push_back(Call{texture, SDL_BLENDMODE_BLEND, true, 0, 0, 0, 0, source, where, tint});
+  calls_.push_back(Call{texture, SDL_BLENDMODE_BLEND, true, nullptr, 0, 0, 0, 0, source, where, tint});
 }
 
 size_t DrawList::reservedBytes() const { return keptBytes(vertices_, indices_, calls_); }
@@ -101,8 +98,8 @@ void DrawList::submit(SDL_Renderer* renderer) const {
       continue;
     }
     SDL_SetRenderDrawBlendMode(renderer, c.blend);
-    SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, indices_.data() + c.firstIndex,
-                       c.indexCount);
+    SDL_RenderGeometry(renderer, c.texture, c.shared ? c.shared : vertices_.data() + c.firstVertex, c.vertexCount,
+                       indices_.data() + c.firstIndex, c.indexCount);
   }
 }
 

@@ -3,7 +3,8 @@
 // calls in painting order, each either a run of triangles (one texture or none, one blend mode)
 // or a copy of a texture into a rectangle with a tint. Triangles that follow each other with
 // the same texture and blend mode share one call. The lists keep their memory from frame to
-// frame, so a steady frame allocates nothing. submit() hands it all to an SDL_Renderer;
+// frame, so a steady frame allocates nothing; vertices a caller keeps may be shared rather
+// than copied. submit() hands it all to an SDL_Renderer;
 // the textures must still be alive then.
 
 #include <span>
@@ -22,12 +23,12 @@ class DrawList {
   void addTriangles(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   // Room for `count` more triangles of three vertices each, in order, for the caller to fill.
   std::span<SDL_Vertex> appendTriangles(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
-  // Room for `count` vertices, for the caller to fill, that the triangles of the
-  // appendIndexed calls that follow name; they are named by index from the first of them
-  // until room is made for other vertices.
-  std::span<SDL_Vertex> appendVertices(size_t count);
-  // Room for `count` triangles over the vertices of the last appendVertices, three indices
-  // each from the first of those vertices, for the caller to fill.
+  // Names `vertices` for the triangles of the appendIndexed calls that follow, by index from
+  // the first of them, until other vertices are named. They stay the caller's, not copied: they
+  // must stay alive and unchanged for every submit until the list is cleared.
+  void shareVertices(std::span<const SDL_Vertex> vertices);
+  // Room for `count` triangles over the vertices of the last shareVertices, three indices
+  // each, for the caller to fill.
   std::span<int> appendIndexed(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
   // A triangle fan over `vertices` (a convex outline).
   void addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices);
@@ -46,7 +47,8 @@ class DrawList {
     SDL_Texture* texture;
     SDL_BlendMode blend;
     bool copy;
-    int firstVertex, vertexCount, firstIndex, indexCount;  // triangles
+    const SDL_Vertex* shared;                              // triangles: over these, or over the list's own
+    int firstVertex, vertexCount, firstIndex, indexCount;  //   vertices from firstVertex when null
     SDL_Rect source;                                       // copies
     SDL_FRect where;
     SDL_Color tint;
@@ -54,7 +56,7 @@ class DrawList {
   Call& openCall(SDL_Texture* texture, SDL_BlendMode blend);
 
   SDL_Color background_{0, 0, 0, 255};
-  size_t shared_ = 0, sharedCount_ = 0;  // the vertices of the last appendVertices
+  std::span<const SDL_Vertex> shared_;  // the vertices of the last shareVertices
   // Room made by appendTriangles is the caller's to fill: it is not cleared first.
   std::vector<SDL_Vertex, UninitialisedAllocator<SDL_Vertex>> vertices_;
   std::vector<int, UninitialisedAllocator<int>> indices_;

@@ -76,6 +76,10 @@ int placeDigits(uint64_t varying, int width, int (&shift)[kMaxDigits]) {
   return digits;
 }
 
+// The most corners a triangle cut by the view's sides is made of: its polygon of up to
+// kMaxClippedCorners corners as a fan of quads and a last triangle from its first corner.
+constexpr size_t kMostCornersCut = 4 * ((kMaxClippedCorners - 2) / 2) + 3 * ((kMaxClippedCorners - 2) % 2);
+
 size_t slotOf(const engine::MeshRenderer* mesh, size_t mask) {
   return static_cast<size_t>((reinterpret_cast<uintptr_t>(mesh) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
 }
@@ -104,7 +108,7 @@ void MeshPainter::Frame::index() {
 
 size_t MeshPainter::reservedBytes() const {
   size_t bytes = keptBytes(corners_, order_, wide_[0], wide_[1], narrow_[0], narrow_[1], counts_);
-  for (const Frame& f : frames_) bytes += keptBytes(f.faces, f.keys[0], f.keys[1], f.meshes, f.lookup);
+  for (const Frame& f : frames_) bytes += keptBytes(f.vertices, f.keys[0], f.keys[1], f.meshes, f.lookup);
   return bytes;
 }
 
@@ -126,7 +130,7 @@ void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::Me
   const Frame& before = frames_[current_];
   current_ ^= 1;
   Frame& now = frames_[current_];
-  now.faces.clear();
+  now.vertices.clear();
   for (Scratch<FaceKey>& keys : now.keys) keys.clear();
   now.meshes.clear();
   kept_ = made_ = 0;
@@ -143,26 +147,28 @@ void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::Me
     p.shape = static_cast<int32_t>(mesh->shape);
     // A shape flattened to nothing along an axis covers no pixels.
     if (p.scale.x == 0.f || p.scale.y == 0.f || p.scale.z == 0.f) continue;
-    const uint32_t first = static_cast<uint32_t>(now.faces.size());
+    const uint32_t first = static_cast<uint32_t>(now.vertices.size());
     const int group = isGroundLayer(p.sortingOrder) ? kGroundGroup : kRestGroup;
     Scratch<FaceKey>& keys = now.keys[group];
     const uint32_t firstKey = static_cast<uint32_t>(keys.size());
     const Made* old = sameView ? before.find(mesh) : nullptr;
     if (old && sameBits(old->placement, p)) {
-      now.faces.insert(now.faces.end(), before.faces.begin() + old->first, before.faces.begin() + old->first + old->count);
-      // The same keys, their faces now `first - old->first` further on (wrapping, as unsigned
-      // sums do, when nearer the start; the blended bit above the index is left as it was).
-      const uint32_t moved = first - old->first;
+      now.vertices.insert(now.vertices.end(), before.vertices.begin() + old->firstVertex,
+                          before.vertices.begin() + old->firstVertex + old->vertexCount);
+      // The same keys, their corners now `first - old->firstVertex` further on (wrapping, as
+      // unsigned sums do, when nearer the start; the bits above the corner are left as they were).
+      const uint32_t moved = first - old->firstVertex;
       const FaceKey* from = before.keys[group].data() + old->firstKey;
-      keys.resize(firstKey + old->count);
+      keys.resize(firstKey + old->keyCount);
       FaceKey* to = keys.data() + firstKey;
-      for (uint32_t i = 0; i < old->count; ++i) to[i] = {from[i].key, from[i].index + moved};
+      for (uint32_t i = 0; i < old->keyCount; ++i) to[i] = {from[i].key, from[i].index + moved};
       ++kept_;
     } else {
       make(*mesh, p, view, viewProj, now);
       ++made_;
     }
-    now.meshes.push_back({mesh, p, first, static_cast<uint32_t>(now.faces.size()) - first, firstKey});
+    now.meshes.push_back({mesh, p, first, static_cast<uint32_t>(now.vertices.size()) - first, firstKey,
+                          static_cast<uint32_t>(keys.size()) - firstKey});
   }
   now.index();
   sortAndEmit(now, out);
@@ -201,6 +207,15 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
   Scratch<FaceKey>& keys = into.keys[isGroundLayer(p.sortingOrder) ? kGroundGroup : kRestGroup];
   const uint32_t blended = blend == SDL_BLENDMODE_BLEND ? kBlended : 0;
 
+  // Room for every face seen whole; a face cut by the view's sides makes more room as it needs.
+  const std::vector<MeshFace>& faces = primitiveMesh(mesh.shape);
+  size_t used = into.vertices.size(), keyed = keys.size();
+  if (used + 2 * kMostCornersCut * faces.size() > kCornerMask) return;  // beyond what a key can name
+  into.vertices.resize(used + MeshFace::kMaxCorners * faces.size());
+  keys.resize(keyed + 2 * faces.size());
+  SDL_Vertex* vertex = into.vertices.data();
+  FaceKey* key = keys.data();
+
   // Each corner is transformed (and, when it needs no clipping, projected) once, the first
   // time a face turned towards the eye uses it.
   const std::vector<Vec3>& corners = primitiveCorners(mesh.shape);
@@ -221,43 +236,70 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
     return pc;
   };
 
-  for (const MeshTriangle& tri : primitiveMesh(mesh.shape)) {
-    if (glm::dot(tri.normal, ortho ? forwardLocal : tri.a - eyeLocal) >= 0.f) continue;  // facing away
-    const ProjectedCorner& a = corner(tri.corner[0]);
-    const ProjectedCorner& b = corner(tri.corner[1]);
-    const ProjectedCorner& c3 = corner(tri.corner[2]);
-    if (a.outside & b.outside & c3.outside) continue;  // wholly beyond one side of the view
-    const Vec3 n = tri.normal * inverseScale;
+  for (const MeshFace& face : faces) {
+    if (glm::dot(face.normal, ortho ? forwardLocal : face.at[0] - eyeLocal) >= 0.f) continue;  // facing away
+    const int count = face.count;
+    const ProjectedCorner* at[MeshFace::kMaxCorners];
+    unsigned outside = ~0u;
+    bool inBand = true;
+    for (int i = 0; i < count; ++i) {
+      at[i] = &corner(face.corner[i]);
+      outside &= at[i]->outside;
+      inBand = inBand && at[i]->inBand;
+    }
+    if (outside) continue;  // wholly beyond one side of the view
+    const Vec3 n = face.normal * inverseScale;
     const float light = kAmbient + (1.f - kAmbient) * std::max(0.f, glm::dot(n, towardsLight) / glm::length(n));
     // Rounded half up; the channels are already within 0..255.
     const SDL_Color c{static_cast<Uint8>(red * light + 0.5f), static_cast<Uint8>(green * light + 0.5f),
                       static_cast<Uint8>(blue * light + 0.5f), alpha};
+    auto paint = [&](int half) { return paintKey(-glm::dot(depthRow, Vec4(face.centre[half], 1.f)), p.sortingOrder); };
 
-    SDL_FPoint out[kMaxClippedCorners];
-    int count = 3;
-    if (a.inBand && b.inBand && c3.inBand) {
-      out[0] = a.at;
-      out[1] = b.at;
-      out[2] = c3.at;
-    } else {
-      // Clipped in clip space to the near plane and the guard band, then projected.
+    if (inBand) {
+      // Its corners once; each half a key of its own.
+      const uint32_t first = static_cast<uint32_t>(used) | blended;
+      key[keyed++] = {paint(0), first};
+      if (count == 4) key[keyed++] = {paint(1), first | kSecondHalf};
+      for (int i = 0; i < count; ++i) vertex[used++] = {at[i]->at, c, {0, 0}};
+      continue;
+    }
+    // Each half clipped in clip space to the near plane and the guard band, then projected,
+    // and made a fan from its first corner, two triangles of it to four corners.
+    if (used + 2 * kMostCornersCut > into.vertices.size()) {
+      into.vertices.resize(used + 2 * kMostCornersCut + MeshFace::kMaxCorners * faces.size());
+      vertex = into.vertices.data();
+    }
+    if (keyed + 2 * (kMaxClippedCorners - 2) > keys.size()) {
+      keys.resize(keyed + 2 * (kMaxClippedCorners - 2) + 2 * faces.size());
+      key = keys.data();
+    }
+    for (int half = 0; half < count - 2; ++half) {  // a triangle has one half, a quad two
       ClipPolygon clipped;
-      clipped.corner[0] = a.clip;
-      clipped.corner[1] = b.clip;
-      clipped.corner[2] = c3.clip;
+      clipped.corner[0] = at[0]->clip;
+      clipped.corner[1] = at[1 + half]->clip;
+      clipped.corner[2] = at[2 + half]->clip;
       clipped.count = 3;
       clipToView(clipped);
-      count = clipped.count;
-      if (count < 3) continue;
-      for (int i = 0; i < count; ++i) out[i] = project(clipped.corner[i], width, height);
-    }
-    const float depth = -glm::dot(depthRow, Vec4(tri.centre, 1.f));
-    const uint64_t key = paintKey(depth, p.sortingOrder);
-    for (int i = 1; i + 1 < count; ++i) {
-      keys.push_back({key, static_cast<uint32_t>(into.faces.size()) | blended});
-      into.faces.push_back({{out[0], out[i], out[i + 1]}, c});
+      const int cut = clipped.count;
+      if (cut < 3) continue;
+      SDL_FPoint out[kMaxClippedCorners];
+      for (int i = 0; i < cut; ++i) out[i] = project(clipped.corner[i], width, height);
+      const uint64_t k = paint(half);
+      for (int i = 1; i + 1 < cut; i += 2) {
+        const uint32_t first = static_cast<uint32_t>(used) | blended;
+        key[keyed++] = {k, first};
+        vertex[used++] = {out[0], c, {0, 0}};
+        vertex[used++] = {out[i], c, {0, 0}};
+        vertex[used++] = {out[i + 1], c, {0, 0}};
+        if (i + 2 < cut) {
+          key[keyed++] = {k, first | kSecondHalf};
+          vertex[used++] = {out[i + 2], c, {0, 0}};
+        }
+      }
     }
   }
+  into.vertices.resize(used);
+  keys.resize(keyed);
 }
 
 template <class Key>
@@ -336,27 +378,26 @@ void MeshPainter::sortGroup(const Scratch<FaceKey>& keys, uint32_t* out) {
 
 void MeshPainter::sortAndEmit(const Frame& frame, DrawList& out) {
   // The ground layer first, then the rest, each in its order; among equals, the order made.
-  const size_t n = frame.faces.size();
+  const size_t n = frame.keys[kGroundGroup].size() + frame.keys[kRestGroup].size();
   order_.resize(n);
   sortGroup(frame.keys[kGroundGroup], order_.data());
   sortGroup(frame.keys[kRestGroup], order_.data() + frame.keys[kGroundGroup].size());
 
-  // The faces' corners go to the list in the order made, one after the other; each stretch
-  // of the same blend mode is a run of triangles naming them in the painting order.
+  // The faces' corners go to the list as they were made, shared; each stretch of the same
+  // blend mode is a run of triangles naming them in the painting order.
   if (n == 0) return;
-  SDL_Vertex* corner = out.appendVertices(3 * n).data();
-  for (const Face& face : frame.faces)
-    for (int k = 0; k < 3; ++k) *corner++ = {face.at[k], face.color, {0, 0}};
+  out.shareVertices(frame.vertices);
   for (size_t i = 0; i < n;) {
     const uint32_t blended = order_[i] & kBlended;
     size_t end = i + 1;
     while (end < n && (order_[end] & kBlended) == blended) ++end;
     int* to = out.appendIndexed(nullptr, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, end - i).data();
     for (; i < end; ++i, to += 3) {
-      const int first = static_cast<int>(3 * (order_[i] & ~kBlended));
+      // Corners 0, 1, 2 of its face, or 0, 2, 3 for a second half.
+      const int first = static_cast<int>(order_[i] & kCornerMask), half = order_[i] & kSecondHalf ? 1 : 0;
       to[0] = first;
-      to[1] = first + 1;
-      to[2] = first + 2;
+      to[1] = first + 1 + half;
+      to[2] = first + 2 + half;
     }
   }
 }

@@ -10,9 +10,11 @@
 // transformed, culled and shaded anew. What is kept is compared bit for bit, so a frame is
 // painted exactly as if nothing had been kept.
 //
-// The faces are sorted by radix on the bits of their keys that differ, and handed to the list
-// as their corners in the order made with the painting order as indices into them, so no face
-// is moved to its place.
+// A face (a triangle or a flat quad, primitive_mesh.h) is shaded once and its corners made
+// straight into SDL's vertex layout; each of its triangles has a key. The keys are sorted by
+// radix on their bits that differ, and the list is handed the painter's corners in the order
+// made, shared rather than copied, with the painting order as indices into them, so no face is
+// moved to its place. The list may be submitted until the painter paints again.
 //
 // The lists are kept from frame to frame: once they have grown to a frame's size, painting
 // allocates nothing.
@@ -63,28 +65,24 @@ class MeshPainter {
   // No padding: every byte of these is a member's, compared.
   static_assert(sizeof(Placement) == 2 * sizeof(engine::Vec3) + sizeof(engine::Quat) + sizeof(engine::Color) + 2 * sizeof(int32_t));
   static_assert(sizeof(View) == 2 * sizeof(engine::Mat4) + 2 * sizeof(engine::Vec3) + 3 * sizeof(int32_t));
-  struct Face {  // one colour, no texture: the three corners on the output
-    SDL_FPoint at[3];
-    SDL_Color color;
-  };
   // Lists whose room is made for the caller to fill (the sort's, written whole by each sort
   // before they are read; the kept keys, written as they are taken from the frame before).
   template <class T>
   using Scratch = std::vector<T, UninitialisedAllocator<T>>;
   struct FaceKey {
     uint64_t key;    // paintKey: lowest painted first within its group
-    uint32_t index;  // into the frame's faces, kBlended set for a blended face
+    uint32_t index;  // its face's first corner in the frame's vertices; kSecondHalf, kBlended
   };
   struct Made {  // one mesh's faces in a frame's lists
     const engine::MeshRenderer* mesh;
     Placement placement;
-    uint32_t first, count;  // in faces
-    uint32_t firstKey;      // in the keys of its group
+    uint32_t firstVertex, vertexCount;  // in the frame's vertices
+    uint32_t firstKey, keyCount;        // in the keys of its group
   };
   // The two groups painted apart: the ground layer, then the rest.
   static constexpr int kGroundGroup = 0, kRestGroup = 1;
   struct Frame {  // one frame's faces, in the order made
-    std::vector<Face> faces;
+    Scratch<SDL_Vertex> vertices;  // their corners on the output, one colour a face, no texture
     Scratch<FaceKey> keys[2];  // of each group's faces, in the order made
     std::vector<Made> meshes;
     std::vector<int32_t> lookup;  // indices into meshes by their mesh's address, open addressing; -1 empty
@@ -98,7 +96,7 @@ class MeshPainter {
     bool inBand;       // withinGuardBand
     uint32_t stamp;    // the mesh it was placed for (stamp_ then)
   };
-  static constexpr uint32_t kBlended = 0x80000000U;
+  static constexpr uint32_t kBlended = 0x80000000U, kSecondHalf = 0x40000000U, kCornerMask = kSecondHalf - 1;
   // A face's key while sorted, or the 32 bits of it within which its group's keys differ.
   using WideKey = FaceKey;
   struct NarrowKey {

@@ -13,23 +13,32 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-void quad(std::vector<MeshTriangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
-  out.push_back({a, b, c, n, (a + b + c) / 3.f, {}});
-  out.push_back({a, c, d, n, (a + c + d) / 3.f, {}});
+MeshFace triangle(Vec3 a, Vec3 b, Vec3 c, Vec3 n) { return {{a, b, c, {}}, n, {(a + b + c) / 3.f, {}}, {}, 3}; }
+MeshFace quadrilateral(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+  return {{a, b, c, d}, n, {(a + b + c) / 3.f, (a + c + d) / 3.f}, {}, 4};
 }
 
-// A triangle whose normal is its face's, turned to point away from `inside`.
-void facet(std::vector<MeshTriangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 inside) {
-  Vec3 n = glm::cross(b - a, c - a);
-  const float len = glm::length(n);
-  if (len < 1e-9f) return;
-  n /= len;
-  if (glm::dot(n, (a + b + c) / 3.f - inside) < 0.f) n = -n;
-  out.push_back({a, b, c, n, (a + b + c) / 3.f, {}});
+void quad(std::vector<MeshFace>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) { out.push_back(quadrilateral(a, b, c, d, n)); }
+
+// The face with corners a, b, c, d in order around it: a flat convex quad, or a triangle where
+// one side has shrunk to (nearly) a point, as at a pole; its normal points away from `inside`.
+void band(std::vector<MeshFace>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside) {
+  const Vec3 first = glm::cross(b - a, c - a), second = glm::cross(c - a, d - a);
+  const float firstArea = glm::length(first), secondArea = glm::length(second);
+  const float larger = std::max(firstArea, secondArea);
+  if (larger < 1e-9f) return;
+  // A half whose area is a rounding error of the other's has no direction of its own.
+  constexpr float kSliver = 1e-4f;
+  const bool whole = std::min(firstArea, secondArea) > kSliver * larger;
+  MeshFace face = whole                      ? quadrilateral(a, b, c, d, first / firstArea)
+                  : secondArea > firstArea ? triangle(a, c, d, second / secondArea)
+                                           : triangle(a, b, c, first / firstArea);
+  if (glm::dot(face.normal, face.centre[0] - inside) < 0.f) face.normal = -face.normal;
+  out.push_back(face);
 }
 
-std::vector<MeshTriangle> cube() {
-  std::vector<MeshTriangle> out;
+std::vector<MeshFace> cube() {
+  std::vector<MeshFace> out;
   const float h = 0.5f;
   quad(out, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
   quad(out, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
@@ -41,10 +50,10 @@ std::vector<MeshTriangle> cube() {
 }
 
 // A surface of revolution around y: `ring(i)` gives the radius and height of ring i (0 the
-// bottom); each band between two rings is split into flat facets.
+// bottom); each band between two rings is split into flat faces, one a segment.
 template <class Ring>
-std::vector<MeshTriangle> lathe(int rings, int segments, Ring ring) {
-  std::vector<MeshTriangle> out;
+std::vector<MeshFace> lathe(int rings, int segments, Ring ring) {
+  std::vector<MeshFace> out;
   for (int r = 0; r + 1 < rings; ++r) {
     const auto [r0, y0] = ring(r);
     const auto [r1, y1] = ring(r + 1);
@@ -54,14 +63,13 @@ std::vector<MeshTriangle> lathe(int rings, int segments, Ring ring) {
       const float a1 = 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
       const Vec3 p00(r0 * std::cos(a0), y0, r0 * std::sin(a0)), p01(r0 * std::cos(a1), y0, r0 * std::sin(a1));
       const Vec3 p10(r1 * std::cos(a0), y1, r1 * std::sin(a0)), p11(r1 * std::cos(a1), y1, r1 * std::sin(a1));
-      facet(out, p00, p10, p11, inside);
-      facet(out, p00, p11, p01, inside);
+      band(out, p00, p10, p11, p01, inside);
     }
   }
   return out;
 }
 
-std::vector<MeshTriangle> sphere() {
+std::vector<MeshFace> sphere() {
   constexpr int rings = 13;
   return lathe(rings, 20, [](int i) {
     const float phi = -kPi / 2 + kPi * static_cast<float>(i) / (rings - 1);
@@ -69,7 +77,7 @@ std::vector<MeshTriangle> sphere() {
   });
 }
 
-std::vector<MeshTriangle> capsule() {
+std::vector<MeshFace> capsule() {
   // Two half-spheres of radius 0.5 joined by a cylinder from y = -0.5 to 0.5.
   constexpr int cap = 6;
   return lathe(2 * cap + 2, 20, [](int i) {
@@ -80,7 +88,7 @@ std::vector<MeshTriangle> capsule() {
   });
 }
 
-std::vector<MeshTriangle> cylinder() {
+std::vector<MeshFace> cylinder() {
   // Radius 0.5, from y = -1 to 1, closed by two discs.
   return lathe(4, 20, [](int i) {
     static const float radius[4] = {0.f, 0.5f, 0.5f, 0.f};
@@ -89,8 +97,8 @@ std::vector<MeshTriangle> cylinder() {
   });
 }
 
-std::vector<MeshTriangle> plane() {
-  std::vector<MeshTriangle> out;
+std::vector<MeshFace> plane() {
+  std::vector<MeshFace> out;
   // Split in a grid so that a plane reaching behind the camera is cut into small pieces and
   // the depth order of what stands on it stays sensible.
   constexpr int cells = 10;
@@ -103,19 +111,19 @@ std::vector<MeshTriangle> plane() {
   return out;
 }
 
-std::vector<MeshTriangle> unitQuad() {
-  std::vector<MeshTriangle> out;
+std::vector<MeshFace> unitQuad() {
+  std::vector<MeshFace> out;
   quad(out, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
   return out;
 }
 
 struct Shape {
-  std::vector<MeshTriangle> triangles;
+  std::vector<MeshFace> faces;
   std::vector<Vec3> corners;
 };
 
-// Numbers the distinct corners of the triangles (equal positions are one corner).
-Shape indexed(std::vector<MeshTriangle> triangles) {
+// Numbers the distinct corners of the faces (equal positions are one corner).
+Shape indexed(std::vector<MeshFace> faces) {
   Shape shape;
   auto corner = [&shape](const Vec3& p) {
     const auto it = std::find(shape.corners.begin(), shape.corners.end(), p);
@@ -123,12 +131,9 @@ Shape indexed(std::vector<MeshTriangle> triangles) {
     shape.corners.push_back(p);
     return static_cast<uint16_t>(shape.corners.size() - 1);
   };
-  for (MeshTriangle& t : triangles) {
-    t.corner[0] = corner(t.a);
-    t.corner[1] = corner(t.b);
-    t.corner[2] = corner(t.c);
-  }
-  shape.triangles = std::move(triangles);
+  for (MeshFace& f : faces)
+    for (int i = 0; i < f.count; ++i) f.corner[i] = corner(f.at[i]);
+  shape.faces = std::move(faces);
   return shape;
 }
 
@@ -141,7 +146,7 @@ const Shape& shapeOf(PrimitiveShape shape) {
 
 }  // namespace
 
-const std::vector<MeshTriangle>& primitiveMesh(PrimitiveShape shape) { return shapeOf(shape).triangles; }
+const std::vector<MeshFace>& primitiveMesh(PrimitiveShape shape) { return shapeOf(shape).faces; }
 const std::vector<Vec3>& primitiveCorners(PrimitiveShape shape) { return shapeOf(shape).corners; }
 
 }  // namespace frontend

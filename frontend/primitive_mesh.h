@@ -1,7 +1,10 @@
 #pragma once
-// The triangles of the built-in primitive shapes (mesh_renderer.h gives their sizes), each
-// with its outward normal, in the shape's own units, and the shape's distinct corners, which
-// the triangles index (so a painter transforms each corner once). Built once per shape and
+// The flat faces of the built-in primitive shapes (mesh_renderer.h gives their sizes), each a
+// triangle or a flat convex quad with its outward normal, in the shape's own units, and the
+// shape's distinct corners, which the faces index (so a painter transforms each corner once).
+// A band of a round shape is one quad per segment: the four corners of a segment lie in one
+// plane, so it is one face of one shade. A quad is painted as its two halves, the triangles
+// (0, 1, 2) and (0, 2, 3), each placed in depth by its own centre. Built once per shape and
 // shared.
 
 #include <cstdint>
@@ -12,14 +15,16 @@
 
 namespace frontend {
 
-struct MeshTriangle {
-  engine::Vec3 a, b, c;
-  engine::Vec3 normal;  // unit, pointing out of the shape
-  engine::Vec3 centre;  // (a + b + c) / 3
-  uint16_t corner[3];   // a, b and c in primitiveCorners
+struct MeshFace {
+  static constexpr int kMaxCorners = 4;
+  engine::Vec3 at[kMaxCorners];  // its corners in order around it; the first `count` are used
+  engine::Vec3 normal;           // unit, pointing out of the shape
+  engine::Vec3 centre[2];        // of each half (the first only, for a triangle)
+  uint16_t corner[kMaxCorners];  // `at` in primitiveCorners
+  int count;                     // 3 or 4
 };
 
-const std::vector<MeshTriangle>& primitiveMesh(engine::PrimitiveShape shape);
+const std::vector<MeshFace>& primitiveMesh(engine::PrimitiveShape shape);
 const std::vector<engine::Vec3>& primitiveCorners(engine::PrimitiveShape shape);
 
 }  // namespace frontend

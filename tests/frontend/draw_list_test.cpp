@@ -1,5 +1,5 @@
-// A frame's prepared drawing handed to SDL: triangles naming shared vertices by index, in the
-// order the indices give, and triangles added around them painted from their own vertices.
+// A frame's prepared drawing handed to SDL: triangles naming vertices the caller shares by index,
+// in the order the indices give, and triangles added around them painted from their own vertices.
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,12 @@ TEST(DrawList, IndexedTrianglesPaintInTheirIndexOrderAndLaterTrianglesKeepTheirO
   DrawList list;
   list.clear({0, 0, 0, 255});
   square(list.appendTriangles(nullptr, SDL_BLENDMODE_NONE, 2).data(), kSide, red);  // the whole picture
-  // Shared vertices: a large green square, then a small blue one.
-  SDL_Vertex* shared = list.appendVertices(12).data();
+  // Shared vertices, the caller's: a large green square, then a small blue one.
+  SDL_Vertex shared[12];
   square(shared, kSide / 2, green);
   square(shared + 6, kSide / 4, blue);
-  // A fan of the picture's blend mode before they are named: it follows the shared vertices,
-  // not the red square's, so it must not join the red square's call.
+  list.shareVertices(shared);
+  // A fan of the picture's blend mode before they are named, of the list's own vertices.
   auto fan = [&](float x, float y, SDL_Color c) {
     const SDL_Vertex v[4] = {{{x, y}, c, {0, 0}}, {{x + 3, y}, c, {0, 0}}, {{x + 3, y + 3}, c, {0, 0}}, {{x, y + 3}, c, {0, 0}}};
     list.addFan(nullptr, SDL_BLENDMODE_NONE, v);
@@ -49,9 +49,16 @@ TEST(DrawList, IndexedTrianglesPaintInTheirIndexOrderAndLaterTrianglesKeepTheirO
   // The squares named small first, so the large one, painted last, covers it.
   int* named = list.appendIndexed(nullptr, SDL_BLENDMODE_NONE, 4).data();
   for (int i = 0; i < 12; ++i) named[i] = (i + 6) % 12;
-  // And a fan after them, which may join their call.
+  // And a fan after them, of the list's own vertices again: it must not join their call.
   fan(12, 1, blue);
   EXPECT_EQ(list.triangles(), 2u + 2u + 4u + 2u);
+  // Indices with no vertices named since the list was cleared make no room and no call.
+  const size_t calls = list.calls();
+  DrawList other;
+  other.clear({0, 0, 0, 255});
+  EXPECT_TRUE(other.appendIndexed(nullptr, SDL_BLENDMODE_NONE, 2).empty());
+  EXPECT_EQ(other.calls(), 0u);
+  EXPECT_EQ(list.calls(), calls);
 
   Painted p;
   list.submit(p.renderer.get());

@@ -83,7 +83,7 @@ TEST(Fills, AmountsAreClampedAndShapesKeepTheirOutline) {
             polygonArea(shapeOutline(SpriteShape::RoundedBox, 0.25f, 1.f)));
 }
 
-TEST(Primitives, ClosedShapesHaveOutwardNormalsAndTheirStatedSize) {
+TEST(Primitives, ShapesAreFlatConvexFacesWithOutwardNormalsAndTheirStatedSize) {
   using engine::PrimitiveShape;
   for (PrimitiveShape shape : {PrimitiveShape::Cube, PrimitiveShape::Sphere, PrimitiveShape::Capsule, PrimitiveShape::Cylinder,
                                PrimitiveShape::Plane, PrimitiveShape::Quad}) {
@@ -92,20 +92,28 @@ TEST(Primitives, ClosedShapesHaveOutwardNormalsAndTheirStatedSize) {
     ASSERT_FALSE(mesh.empty());
     Vec3 lo(1e9f), hi(-1e9f);
     const auto& corners = primitiveCorners(shape);
-    for (const MeshTriangle& t : mesh) {
-      EXPECT_NEAR(glm::length(t.normal), 1.f, 1e-4f);
-      ASSERT_LT(std::max({t.corner[0], t.corner[1], t.corner[2]}), corners.size());
-      EXPECT_EQ(corners[t.corner[0]], t.a);
-      EXPECT_EQ(corners[t.corner[1]], t.b);
-      EXPECT_EQ(corners[t.corner[2]], t.c);
-      EXPECT_EQ(t.centre, (t.a + t.b + t.c) / 3.f);
-      const Vec3 centre = t.centre;
-      if (shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad) {
-        EXPECT_GT(glm::dot(t.normal, centre), 0.f);
+    for (const MeshFace& f : mesh) {
+      ASSERT_TRUE(f.count == 3 || f.count == 4);
+      EXPECT_NEAR(glm::length(f.normal), 1.f, 1e-4f);
+        for (int i = 0; i < f.count; ++i) {
+        ASSERT_LT(f.corner[i], corners.size());
+        EXPECT_EQ(corners[f.corner[i]], f.at[i]);
+        // Flat: every corner in the plane of the first, and the face turning one way around
+        // its normal (convex, corners in order).
+        EXPECT_NEAR(glm::dot(f.at[i] - f.at[0], f.normal), 0.f, 1e-5f);
+        const Vec3 next = f.at[(i + 1) % f.count], after = f.at[(i + 2) % f.count];
+        EXPECT_GT(std::abs(glm::dot(glm::cross(next - f.at[i], after - next), f.normal)), 0.f);
+        EXPECT_GT(glm::dot(glm::cross(next - f.at[i], after - next), glm::cross(f.at[1] - f.at[0], f.at[2] - f.at[1])), 0.f);
+        lo = glm::min(lo, f.at[i]);
+        hi = glm::max(hi, f.at[i]);
       }
-      for (const Vec3& v : {t.a, t.b, t.c}) {
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
+      // Each half placed at its own centre.
+      for (int half = 0; half < f.count - 2; ++half) {
+        const Vec3 centre = (f.at[0] + f.at[1 + half] + f.at[2 + half]) / 3.f;
+        EXPECT_NEAR(glm::length(f.centre[half] - centre), 0.f, 1e-6f);
+        if (shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad) {
+          EXPECT_GT(glm::dot(f.normal, centre), 0.f);
+        }
       }
     }
     const engine::Bounds b = engine::primitiveBounds(shape);
