@@ -138,10 +138,11 @@ void MeshPainter::paint(const engine::Camera& camera, std::span<const engine::Me
   for (const engine::MeshRenderer* mesh : meshes) {
     if (!mesh->isVisible()) continue;
     const engine::Transform& t = mesh->transform();
+    const engine::Transform::Pose pose = t.pose();
     Placement p{};
-    p.position = t.position();
-    p.rotation = t.rotation();
-    p.scale = t.lossyScale();
+    p.position = pose.position;
+    p.rotation = pose.rotation;
+    p.scale = pose.scale;
     p.color = mesh->material.color;
     p.sortingOrder = mesh->sortingOrder;
     p.shape = static_cast<int32_t>(mesh->shape);
@@ -336,7 +337,7 @@ void MeshPainter::radixSort(const Scratch<FaceKey>& keys, int from, uint64_t var
   }
 
   buffers[0].resize(n);
-  buffers[1].resize(n);
+  if (digits > 2) buffers[1].resize(n);
   Key* to = buffers[0].data();
   {
     uint32_t* c = count[0];
@@ -347,14 +348,20 @@ void MeshPainter::radixSort(const Scratch<FaceKey>& keys, int from, uint64_t var
     }
   }
   const Key* at = to;
-  for (int d = 1; d < digits; ++d) {
+  for (int d = 1; d + 1 < digits; ++d) {
     to = at == buffers[0].data() ? buffers[1].data() : buffers[0].data();
     uint32_t* c = count[d];
     const int s = shift[d];
     for (const Key* k = at; k != at + n; ++k) to[c[(k->key >> s) & mask]++] = *k;
     at = to;
   }
-  for (size_t i = 0; i < n; ++i) out[i] = at[i].index;
+  if (digits == 1) {
+    for (size_t i = 0; i < n; ++i) out[i] = at[i].index;
+    return;
+  }
+  uint32_t* c = count[digits - 1];
+  const int s = shift[digits - 1];
+  for (const Key* k = at; k != at + n; ++k) out[c[(k->key >> s) & mask]++] = k->index;
 }
 
 void MeshPainter::sortGroup(const Scratch<FaceKey>& keys, uint32_t* out) {

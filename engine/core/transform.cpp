@@ -60,6 +60,14 @@ Vec3 Transform::lossyScale() const {
   return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
+Transform::Pose Transform::pose() const {
+  const Transform* p = parent();
+  if (!p) return {localPosition(), localRotation_, localScale_};
+  // The parent's transformPoint, rotation() and lossyScale(), from the parent's pose.
+  const Pose up = p->pose();
+  return {up.position + up.rotation * (up.scale * localPosition()), up.rotation * localRotation_, up.scale * localScale_};
+}
+
 Vec3 Transform::transformPoint(const Vec3& local) const { return position() + rotation() * (lossyScale() * local); }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {

@@ -45,6 +45,14 @@ class Transform {
   void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
   // The product of the scales up the chain (exact for unrotated or uniformly scaled chains).
   Vec3 lossyScale() const;
+  // All three of the world placement from one walk up the chain, each exactly what position(),
+  // rotation() and lossyScale() give (which walk it again for every level).
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  Pose pose() const;
 
   // Local-to-world conversion of points and directions.
   Vec3 transformPoint(const Vec3& local) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/application.h"
 #include "engine/core/rect_transform.h"
 
@@ -28,6 +30,34 @@ TEST_F(Transforms, WorldPlacementFollowsTheParentChain) {
   child.transform().setPosition({10, 4, 0});
   expectNear(child.transform().localPosition(), {2, 0, 0});
   expectNear(child.transform().eulerAngles(), {0, 0, 90});
+}
+
+TEST_F(Transforms, APoseIsTheWorldPlacementBitForBit) {
+  // Rotated, unevenly scaled levels, a rectangle among them: the one-walk pose must be what the
+  // three separate walks give, to the last bit (painters compare placements bit for bit).
+  auto& root = app.createObject("Root");
+  root.transform().setPosition({3.1f, -0.7f, 12.25f});
+  root.transform().setEulerAngles({12, 33, -7});
+  root.transform().setLocalScale({1.5f, 0.75f, 2});
+  auto& mid = app.createObject("Mid", &root);
+  mid.transform().setLocalPosition({0.3f, 1.7f, -2.2f});
+  mid.transform().setEulerAngles({-40, 5, 71});
+  mid.transform().setLocalScale({0.9f, 1.1f, 0.33f});
+  auto& leaf = app.createObject("Leaf", &mid);
+  leaf.transform().setLocalPosition({-1.05f, 0.01f, 4.4f});
+  leaf.transform().setLocalEulerAngles({3, -91, 17});
+  auto& panel = app.createObject("Panel", &leaf, true);
+  panel.rectTransform()->setAnchoredPosition({4.5f, -2.25f});
+  for (const SceneObject* o : {&root, &mid, &leaf, &panel}) {
+    SCOPED_TRACE(o->name());
+    const Transform& t = o->transform();
+    const Transform::Pose pose = t.pose();
+    const Quat rotation = t.rotation();
+    const Vec3 position = t.position(), scale = t.lossyScale();
+    EXPECT_EQ(std::memcmp(&pose.position, &position, sizeof position), 0);
+    EXPECT_EQ(std::memcmp(&pose.rotation, &rotation, sizeof rotation), 0);
+    EXPECT_EQ(std::memcmp(&pose.scale, &scale, sizeof scale), 0);
+  }
 }
 
 TEST_F(Transforms, ReparentingKeepsWorldPlacementOrLocalValues) {
