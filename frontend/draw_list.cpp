@@ -51,15 +51,14 @@ std::span<SDL_Vertex> DrawList::appendTriangles(SDL_Texture* texture, SDL_BlendM
   return {vertices_.data() + first, 3 * count};
 }
 
-void DrawList::shareVertices(std::span<const SDL_Vertex> vertices) { shared_ = vertices; }
+void DrawList::shareVertices(std::span<const PlainVertex> vertices) { shared_ = vertices; }
 
-std::span<int> DrawList::appendIndexed(SDL_Texture* texture, SDL_BlendMode blend, size_t count) {
+std::span<int> DrawList::appendIndexed(SDL_BlendMode blend, size_t count) {
   if (count == 0 || shared_.empty()) return {};
   const int vertexCount = static_cast<int>(shared_.size());
   Call* call = calls_.empty() ? nullptr : &calls_.back();
-  if (!call || call->copy || call->texture != texture || call->blend != blend || call->shared != shared_.data() ||
-      call->vertexCount != vertexCount)
-    call = &calls_.emplace_back(Call{texture, blend, false, shared_.data(), 0, vertexCount, static_cast<int>(indices_.size()), 0, {}, {}, {}});
+  if (!call || call->copy || call->blend != blend || call->shared != shared_.data() || call->vertexCount != vertexCount)
+    call = &calls_.emplace_back(Call{nullptr, blend, false, shared_.data(), 0, vertexCount, static_cast<int>(indices_.size()), 0, {}, {}, {}});
   const size_t firstIndex = indices_.size();
   indices_.resize(firstIndex + 3 * count);
   call->indexCount += static_cast<int>(3 * count);
@@ -98,8 +97,14 @@ void DrawList::submit(SDL_Renderer* renderer) const {
       continue;
     }
     SDL_SetRenderDrawBlendMode(renderer, c.blend);
-    SDL_RenderGeometry(renderer, c.texture, c.shared ? c.shared : vertices_.data() + c.firstVertex, c.vertexCount,
-                       indices_.data() + c.firstIndex, c.indexCount);
+    if (c.shared) {
+      constexpr int stride = sizeof(PlainVertex);
+      SDL_RenderGeometryRaw(renderer, nullptr, &c.shared->at.x, stride, &c.shared->color, stride, nullptr, 0, c.vertexCount,
+                            indices_.data() + c.firstIndex, c.indexCount, sizeof(int));
+      continue;
+    }
+    SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, indices_.data() + c.firstIndex,
+                       c.indexCount);
   }
 }
 

@@ -15,6 +15,12 @@
 
 namespace frontend {
 
+// A corner of an untextured triangle: where it lands on the output and its colour.
+struct PlainVertex {
+  SDL_FPoint at;
+  SDL_Color color;
+};
+
 class DrawList {
  public:
   void clear(SDL_Color background);
@@ -23,13 +29,13 @@ class DrawList {
   void addTriangles(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   // Room for `count` more triangles of three vertices each, in order, for the caller to fill.
   std::span<SDL_Vertex> appendTriangles(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
-  // Names `vertices` for the triangles of the appendIndexed calls that follow, by index from
-  // the first of them, until other vertices are named. They stay the caller's, not copied: they
-  // must stay alive and unchanged for every submit until the list is cleared.
-  void shareVertices(std::span<const SDL_Vertex> vertices);
+  // Names `vertices` for the untextured triangles of the appendIndexed calls that follow, by
+  // index from the first of them, until other vertices are named. They stay the caller's, not
+  // copied: they must stay alive and unchanged for every submit until the list is cleared.
+  void shareVertices(std::span<const PlainVertex> vertices);
   // Room for `count` triangles over the vertices of the last shareVertices, three indices
   // each, for the caller to fill.
-  std::span<int> appendIndexed(SDL_Texture* texture, SDL_BlendMode blend, size_t count);
+  std::span<int> appendIndexed(SDL_BlendMode blend, size_t count);
   // A triangle fan over `vertices` (a convex outline).
   void addFan(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> vertices);
   // A copy of `source` (all of the texture when its width is 0) into `where`.
@@ -47,7 +53,7 @@ class DrawList {
     SDL_Texture* texture;
     SDL_BlendMode blend;
     bool copy;
-    const SDL_Vertex* shared;                              // triangles: over these, or over the list's own
+    const PlainVertex* shared;                             // triangles: over these, or over the list's own
     int firstVertex, vertexCount, firstIndex, indexCount;  //   vertices from firstVertex when null
     SDL_Rect source;                                       // copies
     SDL_FRect where;
@@ -56,7 +62,7 @@ class DrawList {
   Call& openCall(SDL_Texture* texture, SDL_BlendMode blend);
 
   SDL_Color background_{0, 0, 0, 255};
-  std::span<const SDL_Vertex> shared_;  // the vertices of the last shareVertices
+  std::span<const PlainVertex> shared_;  // the vertices of the last shareVertices
   // Room made by appendTriangles is the caller's to fill: it is not cleared first.
   std::vector<SDL_Vertex, UninitialisedAllocator<SDL_Vertex>> vertices_;
   std::vector<int, UninitialisedAllocator<int>> indices_;

@@ -214,7 +214,7 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
   if (used + 2 * kMostCornersCut * faces.size() > kCornerMask) return;  // beyond what a key can name
   into.vertices.resize(used + MeshFace::kMaxCorners * faces.size());
   keys.resize(keyed + 2 * faces.size());
-  SDL_Vertex* vertex = into.vertices.data();
+  PlainVertex* vertex = into.vertices.data();
   FaceKey* key = keys.data();
 
   // Each corner is transformed (and, when it needs no clipping, projected) once, the first
@@ -261,7 +261,7 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
       const uint32_t first = static_cast<uint32_t>(used) | blended;
       key[keyed++] = {paint(0), first};
       if (count == 4) key[keyed++] = {paint(1), first | kSecondHalf};
-      for (int i = 0; i < count; ++i) vertex[used++] = {at[i]->at, c, {0, 0}};
+      for (int i = 0; i < count; ++i) vertex[used++] = {at[i]->at, c};
       continue;
     }
     // Each half clipped in clip space to the near plane and the guard band, then projected,
@@ -289,12 +289,12 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
       for (int i = 1; i + 1 < cut; i += 2) {
         const uint32_t first = static_cast<uint32_t>(used) | blended;
         key[keyed++] = {k, first};
-        vertex[used++] = {out[0], c, {0, 0}};
-        vertex[used++] = {out[i], c, {0, 0}};
-        vertex[used++] = {out[i + 1], c, {0, 0}};
+        vertex[used++] = {out[0], c};
+        vertex[used++] = {out[i], c};
+        vertex[used++] = {out[i + 1], c};
         if (i + 2 < cut) {
           key[keyed++] = {k, first | kSecondHalf};
-          vertex[used++] = {out[i + 2], c, {0, 0}};
+          vertex[used++] = {out[i + 2], c};
         }
       }
     }
@@ -398,7 +398,7 @@ void MeshPainter::sortAndEmit(const Frame& frame, DrawList& out) {
     const uint32_t blended = order_[i] & kBlended;
     size_t end = i + 1;
     while (end < n && (order_[end] & kBlended) == blended) ++end;
-    int* to = out.appendIndexed(nullptr, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, end - i).data();
+    int* to = out.appendIndexed(blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, end - i).data();
     for (; i < end; ++i, to += 3) {
       // Corners 0, 1, 2 of its face, or 0, 2, 3 for a second half.
       const int first = static_cast<int>(order_[i] & kCornerMask), half = order_[i] & kSecondHalf ? 1 : 0;

@@ -11,7 +11,7 @@
 // painted exactly as if nothing had been kept.
 //
 // A face (a triangle or a flat quad, primitive_mesh.h) is shaded once and its corners made
-// straight into SDL's vertex layout; each of its triangles has a key. The keys are sorted by
+// straight into the layout SDL reads; each of its triangles has a key. The keys are sorted by
 // radix on their bits that differ, and the list is handed the painter's corners in the order
 // made, shared rather than copied, with the painting order as indices into them, so no face is
 // moved to its place. The list may be submitted until the painter paints again.
@@ -82,7 +82,7 @@ class MeshPainter {
   // The two groups painted apart: the ground layer, then the rest.
   static constexpr int kGroundGroup = 0, kRestGroup = 1;
   struct Frame {  // one frame's faces, in the order made
-    Scratch<SDL_Vertex> vertices;  // their corners on the output, one colour a face, no texture
+    Scratch<PlainVertex> vertices;  // their corners on the output, one colour a face
     Scratch<FaceKey> keys[2];  // of each group's faces, in the order made
     std::vector<Made> meshes;
     std::vector<int32_t> lookup;  // indices into meshes by their mesh's address, open addressing; -1 empty

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "frontend/draw_list.h"
@@ -24,10 +25,13 @@ struct Painted {
 
 constexpr Uint32 argb(SDL_Color c) { return Uint32{c.a} << 24 | Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b; }
 
-// Two triangles covering the square (0,0)-(side,side) in `c`.
+// Two triangles covering the square (0,0)-(side,side) in `c`, of either kind of vertex.
+std::array<SDL_FPoint, 6> squareCorners(float side) { return {{{0, 0}, {side, 0}, {side, side}, {0, 0}, {side, side}, {0, side}}}; }
 void square(SDL_Vertex* v, float side, SDL_Color c) {
-  const SDL_FPoint corner[6] = {{0, 0}, {side, 0}, {side, side}, {0, 0}, {side, side}, {0, side}};
-  for (int i = 0; i < 6; ++i) v[i] = {corner[i], c, {0, 0}};
+  for (const SDL_FPoint& p : squareCorners(side)) *v++ = {p, c, {0, 0}};
+}
+void square(PlainVertex* v, float side, SDL_Color c) {
+  for (const SDL_FPoint& p : squareCorners(side)) *v++ = {p, c};
 }
 
 TEST(DrawList, IndexedTrianglesPaintInTheirIndexOrderAndLaterTrianglesKeepTheirOwnVertices) {
@@ -36,7 +40,7 @@ TEST(DrawList, IndexedTrianglesPaintInTheirIndexOrderAndLaterTrianglesKeepTheirO
   list.clear({0, 0, 0, 255});
   square(list.appendTriangles(nullptr, SDL_BLENDMODE_NONE, 2).data(), kSide, red);  // the whole picture
   // Shared vertices, the caller's: a large green square, then a small blue one.
-  SDL_Vertex shared[12];
+  PlainVertex shared[12];
   square(shared, kSide / 2, green);
   square(shared + 6, kSide / 4, blue);
   list.shareVertices(shared);
@@ -47,7 +51,7 @@ TEST(DrawList, IndexedTrianglesPaintInTheirIndexOrderAndLaterTrianglesKeepTheirO
   };
   fan(12, 12, white);
   // The squares named small first, so the large one, painted last, covers it.
-  int* named = list.appendIndexed(nullptr, SDL_BLENDMODE_NONE, 4).data();
+  int* named = list.appendIndexed(SDL_BLENDMODE_NONE, 4).data();
   for (int i = 0; i < 12; ++i) named[i] = (i + 6) % 12;
   // And a fan after them, of the list's own vertices again: it must not join their call.
   fan(12, 1, blue);
@@ -56,7 +60,7 @@ TEST(DrawList, IndexedTrianglesPaintInTheirIndexOrderAndLaterTrianglesKeepTheirO
   const size_t calls = list.calls();
   DrawList other;
   other.clear({0, 0, 0, 255});
-  EXPECT_TRUE(other.appendIndexed(nullptr, SDL_BLENDMODE_NONE, 2).empty());
+  EXPECT_TRUE(other.appendIndexed(SDL_BLENDMODE_NONE, 2).empty());
   EXPECT_EQ(other.calls(), 0u);
   EXPECT_EQ(list.calls(), calls);
 
