@@ -76,6 +76,10 @@ int placeDigits(uint64_t varying, int width, int (&shift)[kMaxDigits]) {
   return digits;
 }
 
+// Round meshes whose box covers fewer pixels than this across on the output are drawn in
+// coarse detail: a coarse ball that size differs from the full one by under a pixel at its rim.
+constexpr float kCoarseBelow = 32.f;
+
 // The most corners a triangle cut by the view's sides is made of: its polygon of up to
 // kMaxClippedCorners corners as a fan of quads and a last triangle from its first corner.
 constexpr size_t kMostCornersCut = 4 * ((kMaxClippedCorners - 2) / 2) + 3 * ((kMaxClippedCorners - 2) % 2);
@@ -182,14 +186,29 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
   const Mat4 model = glm::translate(Mat4(1.f), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Mat4(1.f), p.scale);
   const Mat4 toClip = viewProj * model;
   // A mesh whose box (a little grown, to hold every corner) lies wholly beyond one side of
-  // the view has nothing in it.
+  // the view has nothing in it; one whose box, wholly in front of the eye, covers fewer than
+  // kCoarseBelow pixels across on the output is drawn in coarse detail.
+  MeshDetail detail = MeshDetail::Full;
   {
     const engine::Bounds box = mesh.localBounds();
     const Vec3 lo = box.min() - box.extents() * 0.01f - Vec3(1e-3f), hi = box.max() + box.extents() * 0.01f + Vec3(1e-3f);
     unsigned beyond = ~0u;
-    for (int i = 0; i < 8 && beyond; ++i)
-      beyond &= outsideView(toClip * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f));
+    bool inFront = true;
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (int i = 0; i < 8; ++i) {
+      const Vec4 c = toClip * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f);
+      beyond &= outsideView(c);
+      if (!(c.w > 1e-6f)) {
+        inFront = false;
+        continue;
+      }
+      left = std::min(left, c.x / c.w);
+      right = std::max(right, c.x / c.w);
+      bottom = std::min(bottom, c.y / c.w);
+      top = std::max(top, c.y / c.w);
+    }
     if (beyond) return;
+    if (inFront && std::max((right - left) * width, (top - bottom) * height) * 0.5f < kCoarseBelow) detail = MeshDetail::Coarse;
   }
   const Mat4 toView = v.view * model;
   const Vec4 depthRow(toView[0][2], toView[1][2], toView[2][2], toView[3][2]);
@@ -209,7 +228,7 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
   const uint32_t blended = blend == SDL_BLENDMODE_BLEND ? kBlended : 0;
 
   // Room for every face seen whole; a face cut by the view's sides makes more room as it needs.
-  const std::vector<MeshFace>& faces = primitiveMesh(mesh.shape);
+  const std::vector<MeshFace>& faces = primitiveMesh(mesh.shape, detail);
   size_t used = into.vertices.size(), keyed = keys.size();
   if (used + 2 * kMostCornersCut * faces.size() > kCornerMask) return;  // beyond what a key can name
   into.vertices.resize(used + MeshFace::kMaxCorners * faces.size());
@@ -219,7 +238,7 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
 
   // Each corner is transformed (and, when it needs no clipping, projected) once, the first
   // time a face turned towards the eye uses it.
-  const std::vector<Vec3>& corners = primitiveCorners(mesh.shape);
+  const std::vector<Vec3>& corners = primitiveCorners(mesh.shape, detail);
   if (corners_.size() < corners.size()) corners_.resize(corners.size());
   if (++stamp_ == 0) {
     for (ProjectedCorner& pc : corners_) pc.stamp = 0;

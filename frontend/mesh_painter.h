@@ -2,7 +2,9 @@
 // MeshPainter: the lit primitive meshes of a camera's view as triangles on the output, in the
 // painter's order of mesh_layers.h (ties kept in the order the meshes were given). Faces
 // turned away or wholly beyond one side of the view are dropped, the rest clipped to the near
-// plane and a guard band (clip_polygon.h) and shaded by the scene's one light.
+// plane and a guard band (clip_polygon.h) and shaded by the scene's one light. A round mesh
+// whose box covers fewer than 32 pixels across on the output is drawn in coarse detail
+// (primitive_mesh.h).
 //
 // A mesh's faces are a function of its placement, shape, colour and sorting order and of the
 // camera and output: when none of these changed since the frame before (the floor, marks on

@@ -69,28 +69,35 @@ std::vector<MeshFace> lathe(int rings, int segments, Ring ring) {
   return out;
 }
 
-std::vector<MeshFace> sphere() {
-  constexpr int rings = 13;
-  return lathe(rings, 20, [](int i) {
-    const float phi = -kPi / 2 + kPi * static_cast<float>(i) / (rings - 1);
+// Round shapes in full detail and coarse, for when they are small on the output.
+struct Tessellation {
+  int segments;  // around the axis
+  int quarter;   // rings from the equator to a pole
+};
+constexpr Tessellation kFull{20, 6}, kCoarse{12, 4};
+
+std::vector<MeshFace> sphere(Tessellation t) {
+  const int rings = 2 * t.quarter + 1;
+  return lathe(rings, t.segments, [rings](int i) {
+    const float phi = -kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(rings - 1);
     return std::array<float, 2>{0.5f * std::cos(phi), 0.5f * std::sin(phi)};
   });
 }
 
-std::vector<MeshFace> capsule() {
+std::vector<MeshFace> capsule(Tessellation t) {
   // Two half-spheres of radius 0.5 joined by a cylinder from y = -0.5 to 0.5.
-  constexpr int cap = 6;
-  return lathe(2 * cap + 2, 20, [](int i) {
+  const int cap = t.quarter;
+  return lathe(2 * cap + 2, t.segments, [cap](int i) {
     const bool top = i > cap;
     const int k = top ? i - 1 : i;
-    const float phi = -kPi / 2 + kPi * static_cast<float>(k) / (2 * cap);
+    const float phi = -kPi / 2 + kPi * static_cast<float>(k) / static_cast<float>(2 * cap);
     return std::array<float, 2>{0.5f * std::cos(phi), 0.5f * std::sin(phi) + (top ? 0.5f : -0.5f)};
   });
 }
 
-std::vector<MeshFace> cylinder() {
+std::vector<MeshFace> cylinder(Tessellation t) {
   // Radius 0.5, from y = -1 to 1, closed by two discs.
-  return lathe(4, 20, [](int i) {
+  return lathe(4, t.segments, [](int i) {
     static const float radius[4] = {0.f, 0.5f, 0.5f, 0.f};
     static const float height[4] = {-1.f, -1.f, 1.f, 1.f};
     return std::array<float, 2>{radius[i], height[i]};
@@ -137,16 +144,19 @@ Shape indexed(std::vector<MeshFace> faces) {
   return shape;
 }
 
-const Shape& shapeOf(PrimitiveShape shape) {
-  static const Shape shapes[] = {indexed(cube()), indexed(sphere()), indexed(capsule()), indexed(cylinder()), indexed(plane()),
-                                 indexed(unitQuad())};
+const Shape& shapeOf(PrimitiveShape shape, MeshDetail detail) {
+  static const Shape full[] = {indexed(cube()),           indexed(sphere(kFull)), indexed(capsule(kFull)),
+                               indexed(cylinder(kFull)),  indexed(plane()),       indexed(unitQuad())};
+  static const Shape coarse[] = {indexed(cube()),            indexed(sphere(kCoarse)), indexed(capsule(kCoarse)),
+                                 indexed(cylinder(kCoarse)), indexed(plane()),         indexed(unitQuad())};
   const auto index = static_cast<size_t>(shape);
-  return shapes[index < std::size(shapes) ? index : 0];
+  const Shape* shapes = detail == MeshDetail::Coarse ? coarse : full;
+  return shapes[index < std::size(full) ? index : 0];
 }
 
 }  // namespace
 
-const std::vector<MeshFace>& primitiveMesh(PrimitiveShape shape) { return shapeOf(shape).faces; }
-const std::vector<Vec3>& primitiveCorners(PrimitiveShape shape) { return shapeOf(shape).corners; }
+const std::vector<MeshFace>& primitiveMesh(PrimitiveShape shape, MeshDetail detail) { return shapeOf(shape, detail).faces; }
+const std::vector<Vec3>& primitiveCorners(PrimitiveShape shape, MeshDetail detail) { return shapeOf(shape, detail).corners; }
 
 }  // namespace frontend

@@ -85,41 +85,45 @@ TEST(Fills, AmountsAreClampedAndShapesKeepTheirOutline) {
 
 TEST(Primitives, ShapesAreFlatConvexFacesWithOutwardNormalsAndTheirStatedSize) {
   using engine::PrimitiveShape;
-  for (PrimitiveShape shape : {PrimitiveShape::Cube, PrimitiveShape::Sphere, PrimitiveShape::Capsule, PrimitiveShape::Cylinder,
-                               PrimitiveShape::Plane, PrimitiveShape::Quad}) {
-    SCOPED_TRACE(static_cast<int>(shape));
-    const auto& mesh = primitiveMesh(shape);
-    ASSERT_FALSE(mesh.empty());
-    Vec3 lo(1e9f), hi(-1e9f);
-    const auto& corners = primitiveCorners(shape);
-    for (const MeshFace& f : mesh) {
-      ASSERT_TRUE(f.count == 3 || f.count == 4);
-      EXPECT_NEAR(glm::length(f.normal), 1.f, 1e-4f);
+  for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+    for (PrimitiveShape shape : {PrimitiveShape::Cube, PrimitiveShape::Sphere, PrimitiveShape::Capsule, PrimitiveShape::Cylinder,
+                                 PrimitiveShape::Plane, PrimitiveShape::Quad}) {
+      SCOPED_TRACE(static_cast<int>(shape) * 10 + static_cast<int>(detail));
+      const auto& mesh = primitiveMesh(shape, detail);
+      ASSERT_FALSE(mesh.empty());
+      Vec3 lo(1e9f), hi(-1e9f);
+      const auto& corners = primitiveCorners(shape, detail);
+      for (const MeshFace& f : mesh) {
+        ASSERT_TRUE(f.count == 3 || f.count == 4);
+        EXPECT_NEAR(glm::length(f.normal), 1.f, 1e-4f);
         for (int i = 0; i < f.count; ++i) {
-        ASSERT_LT(f.corner[i], corners.size());
-        EXPECT_EQ(corners[f.corner[i]], f.at[i]);
-        // Flat: every corner in the plane of the first, and the face turning one way around
-        // its normal (convex, corners in order).
-        EXPECT_NEAR(glm::dot(f.at[i] - f.at[0], f.normal), 0.f, 1e-5f);
-        const Vec3 next = f.at[(i + 1) % f.count], after = f.at[(i + 2) % f.count];
-        EXPECT_GT(std::abs(glm::dot(glm::cross(next - f.at[i], after - next), f.normal)), 0.f);
-        EXPECT_GT(glm::dot(glm::cross(next - f.at[i], after - next), glm::cross(f.at[1] - f.at[0], f.at[2] - f.at[1])), 0.f);
-        lo = glm::min(lo, f.at[i]);
-        hi = glm::max(hi, f.at[i]);
-      }
-      // Each half placed at its own centre.
-      for (int half = 0; half < f.count - 2; ++half) {
-        const Vec3 centre = (f.at[0] + f.at[1 + half] + f.at[2 + half]) / 3.f;
-        EXPECT_NEAR(glm::length(f.centre[half] - centre), 0.f, 1e-6f);
-        if (shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad) {
-          EXPECT_GT(glm::dot(f.normal, centre), 0.f);
+          ASSERT_LT(f.corner[i], corners.size());
+          EXPECT_EQ(corners[f.corner[i]], f.at[i]);
+          // Flat: every corner in the plane of the first, and the face turning one way around
+          // its normal (convex, corners in order).
+          EXPECT_NEAR(glm::dot(f.at[i] - f.at[0], f.normal), 0.f, 1e-5f);
+          const Vec3 next = f.at[(i + 1) % f.count], after = f.at[(i + 2) % f.count];
+          EXPECT_GT(std::abs(glm::dot(glm::cross(next - f.at[i], after - next), f.normal)), 0.f);
+          EXPECT_GT(glm::dot(glm::cross(next - f.at[i], after - next), glm::cross(f.at[1] - f.at[0], f.at[2] - f.at[1])), 0.f);
+          lo = glm::min(lo, f.at[i]);
+          hi = glm::max(hi, f.at[i]);
+        }
+        // Each half placed at its own centre.
+        for (int half = 0; half < f.count - 2; ++half) {
+          const Vec3 centre = (f.at[0] + f.at[1 + half] + f.at[2 + half]) / 3.f;
+          EXPECT_NEAR(glm::length(f.centre[half] - centre), 0.f, 1e-6f);
+          if (shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad) {
+            EXPECT_GT(glm::dot(f.normal, centre), 0.f);
+          }
         }
       }
+      const engine::Bounds b = engine::primitiveBounds(shape);
+      EXPECT_NEAR(glm::length(lo - b.min()), 0.f, 1e-3f);
+      EXPECT_NEAR(glm::length(hi - b.max()), 0.f, 1e-3f);
     }
-    const engine::Bounds b = engine::primitiveBounds(shape);
-    EXPECT_NEAR(glm::length(lo - b.min()), 0.f, 1e-3f);
-    EXPECT_NEAR(glm::length(hi - b.max()), 0.f, 1e-3f);
   }
+  EXPECT_LT(primitiveMesh(engine::PrimitiveShape::Sphere, MeshDetail::Coarse).size(),
+            primitiveMesh(engine::PrimitiveShape::Sphere).size() / 2);
   EXPECT_EQ(primitiveMesh(engine::PrimitiveShape::Plane).front().normal, Vec3(0, 1, 0));
   EXPECT_EQ(primitiveMesh(engine::PrimitiveShape::Quad).front().normal, Vec3(0, 0, -1));
 }

@@ -119,6 +119,36 @@ TEST_F(World, FacesKeptFromTheFrameBeforePaintWhatAFreshPainterPaints) {
   EXPECT_EQ(samePicture("nothing changed again"), 5u);
 }
 
+TEST_F(World, ABallSmallOnThePictureIsDrawnInFewerFacesYetCoversItsDisc) {
+  // Seen flat (40 pixels a unit), a ball 80 pixels across is drawn in full detail, one 20 across
+  // coarse: far fewer faces, the same round shape within what its edge pixels allow.
+  camera.setOrthographic(true);
+  cameraObject.transform().setEulerAngles({0, 0, 0});
+  engine::MeshRenderer& ball = box("Ball", {0, 0, 0}, {1, 1, 1}, {0.9f, 0.3f, 0.2f, 1});
+  ball.shape = engine::PrimitiveShape::Sphere;
+  const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  const RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  SceneRenderer painter(renderer.get(), app.log());
+  auto look = [&](float scale) {
+    SCOPED_TRACE(scale);
+    ball.transform().setLocalScale(Vec3(scale));
+    frame();
+    const size_t triangles = painter.prepare(app).triangles();
+    paint();
+    const Vec2 centre(camera.worldToScreenPoint({0, 0, 0}));
+    const float radius = 20.f * scale;
+    const float disc = 3.14159265f * radius * radius;
+    const int painted = paintedIn(centre - Vec2(radius + 3), centre + Vec2(radius + 3));
+    EXPECT_GT(painted, 0.9f * disc);
+    EXPECT_LT(painted, 1.05f * disc);
+    EXPECT_FALSE(near(atWorld({0, 0, 0}), kBackground)) << "no hole in the middle";
+    return triangles;
+  };
+  const size_t large = look(2.f), small = look(0.5f);
+  EXPECT_LT(small, large / 2) << "coarse faces for the small ball";
+  EXPECT_EQ(look(2.f), large) << "full detail again once it is large";
+}
+
 TEST(ClipToView, CutsAFaceToTheNearPlaneAndTheGuardBand) {
   auto polygon = [](std::initializer_list<engine::Vec4> corners) {
     ClipPolygon p;
