@@ -227,7 +227,8 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
   Scratch<FaceKey>& keys = into.keys[isGroundLayer(p.sortingOrder) ? kGroundGroup : kRestGroup];
   const uint32_t blended = blend == SDL_BLENDMODE_BLEND ? kBlended : 0;
 
-  // Room for every face seen whole; a face cut by the view's sides makes more room as it needs.
+  // Room for every face seen whole. A face cut by the view's sides may need more: before one
+  // is cut, there is made room for it at its most and for every face after it seen whole.
   const std::vector<MeshFace>& faces = primitiveMesh(mesh.shape, detail);
   size_t used = into.vertices.size(), keyed = keys.size();
   if (used + 2 * kMostCornersCut * faces.size() > kCornerMask) return;  // beyond what a key can name
@@ -256,7 +257,8 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
     return pc;
   };
 
-  for (const MeshFace& face : faces) {
+  for (size_t f = 0; f < faces.size(); ++f) {
+    const MeshFace& face = faces[f];
     if (glm::dot(face.normal, ortho ? forwardLocal : face.at[0] - eyeLocal) >= 0.f) continue;  // facing away
     const int count = face.count;
     const ProjectedCorner* at[MeshFace::kMaxCorners];
@@ -285,12 +287,13 @@ void MeshPainter::make(const engine::MeshRenderer& mesh, const Placement& p, con
     }
     // Each half clipped in clip space to the near plane and the guard band, then projected,
     // and made a fan from its first corner, two triangles of it to four corners.
-    if (used + 2 * kMostCornersCut > into.vertices.size()) {
-      into.vertices.resize(used + 2 * kMostCornersCut + MeshFace::kMaxCorners * faces.size());
+    const size_t later = faces.size() - f - 1;
+    if (const size_t room = used + 2 * kMostCornersCut + MeshFace::kMaxCorners * later; room > into.vertices.size()) {
+      into.vertices.resize(room);
       vertex = into.vertices.data();
     }
-    if (keyed + 2 * (kMaxClippedCorners - 2) > keys.size()) {
-      keys.resize(keyed + 2 * (kMaxClippedCorners - 2) + 2 * faces.size());
+    if (const size_t room = keyed + 2 * (kMaxClippedCorners - 2) + 2 * later; room > keys.size()) {
+      keys.resize(room);
       key = keys.data();
     }
     for (int half = 0; half < count - 2; ++half) {  // a triangle has one half, a quad two

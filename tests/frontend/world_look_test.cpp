@@ -43,13 +43,18 @@ TEST_F(World, APerspectiveSkyDeepensFromTheHorizonUpAndAFlatCameraKeepsItsColour
 TEST_F(World, AFloorReachesTheBottomOfThePictureEvenWhereItPassesBesideAndBehindTheEye) {
   // A floor stretching far behind the camera: its near faces project tens of thousands of
   // pixels off the picture unless they are cut to the view first.
-  box("Floor", {0, -0.5f, 0}, {200, 1, 200}, {0.2f, 0.8f, 0.3f, 1});
-  frame();
-  paint();
-  for (float x : {2.f, kWidth / 2.f, kWidth - 3.f}) {
-    const Rgba floor = at({x, 2.f});
-    EXPECT_GT(floor.g, floor.r + 40) << "at x " << x;
-    EXPECT_GT(floor.g, floor.b + 40) << "at x " << x;
+  // A box, and a plane whose grid's cells around and behind the eye are each cut into pieces.
+  engine::MeshRenderer& floor = box("Floor", {0, -0.5f, 0}, {200, 1, 200}, {0.2f, 0.8f, 0.3f, 1});
+  for (const engine::PrimitiveShape shape : {engine::PrimitiveShape::Cube, engine::PrimitiveShape::Plane}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    floor.shape = shape;
+    frame();
+    paint();
+    for (float x : {2.f, kWidth / 2.f, kWidth - 3.f}) {
+      const Rgba ground = at({x, 2.f});
+      EXPECT_GT(ground.g, ground.r + 40) << "at x " << x;
+      EXPECT_GT(ground.g, ground.b + 40) << "at x " << x;
+    }
   }
 }
 
