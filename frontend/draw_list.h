@@ -4,8 +4,8 @@
 // or a copy of a texture into a rectangle with a tint. Triangles that follow each other with
 // the same texture and blend mode share one call. The lists keep their memory from frame to
 // frame, so a steady frame allocates nothing; vertices a caller keeps may be shared rather
-// than copied. submit() hands it all to an SDL_Renderer;
-// the textures must still be alive then.
+// than copied. submit() hands it all to an SDL_Renderer; the textures and shared vertices must
+// still be alive then.
 
 #include <span>
 #include <vector>

@@ -72,7 +72,7 @@ std::vector<MeshFace> lathe(int rings, int segments, Ring ring) {
 // Round shapes in full detail and coarse, for when they are small on the output.
 struct Tessellation {
   int segments;  // around the axis
-  int quarter;   // rings from the equator to a pole
+  int quarter;   // bands from the equator to a pole
 };
 constexpr Tessellation kFull{20, 6}, kCoarse{12, 4};
 

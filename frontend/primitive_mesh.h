@@ -25,9 +25,9 @@ struct MeshFace {
 };
 
 // Round shapes (sphere, capsule, cylinder) come in two levels of detail: full (20 segments
-// around, 12 bands from pole to pole) and coarse (12 around, 8 bands), for a shape so small on
-// the output that the two differ by less than a pixel at its rim. The others are the same at
-// both.
+// around; 6 bands from a round shape's equator to each pole) and coarse (12 around, 4 bands),
+// for a shape so small on the output that the two differ by less than a pixel at its rim. The
+// others are the same at both.
 enum class MeshDetail { Full, Coarse };
 
 const std::vector<MeshFace>& primitiveMesh(engine::PrimitiveShape shape, MeshDetail detail = MeshDetail::Full);
