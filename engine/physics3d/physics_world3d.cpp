@@ -48,14 +48,10 @@ bool samePose(const btTransform& a, const btTransform& b) {
 // Decides which broadphase pairs are looked at: the contact rules of the world.
 class PhysicsWorld3D::PairFilter : public btOverlapFilterCallback {
  public:
-  explicit PairFilter(const PhysicsWorld3D& world) : world_(world) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    return world_.filterPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                             static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return PhysicsWorld3D::filterPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                      static_cast<const btCollisionObject*>(p1->m_clientObject));
   }
-
- private:
-  const PhysicsWorld3D& world_;
 };
 
 PhysicsWorld3D::PhysicsWorld3D(Application& app) : app_(app), log_(app.log()) { makeBullet(); }
@@ -82,7 +78,7 @@ PhysicsWorld3D::~PhysicsWorld3D() {
 
 void PhysicsWorld3D::makeBullet() {
   bullet_ = std::make_unique<Bullet>();
-  bullet_->filter = std::make_unique<PairFilter>(*this);
+  bullet_->filter = std::make_unique<PairFilter>();
   bullet_->world = std::make_unique<btDiscreteDynamicsWorld>(&bullet_->dispatcher, &bullet_->broadphase, &bullet_->solver,
                                                              &bullet_->config);
   bullet_->world->getPairCache()->setOverlapFilterCallback(bullet_->filter.get());
@@ -101,14 +97,17 @@ PhysicsWorld3D::Stamp PhysicsWorld3D::stampOf(const SceneObject& o) {
   return s;
 }
 
-uint64_t PhysicsWorld3D::localStamp(const SceneObject& o, const SceneObject& bodyObject) {
-  // As stampOf's motion, over the objects from o up to the body's object, which is left out.
-  uint64_t h = 1469598103934665603ull;
+PhysicsWorld3D::Stamp PhysicsWorld3D::localStamp(const SceneObject& o, const SceneObject& bodyObject) {
+  // As stampOf, over the objects from o up to the body's object, which is left out: for a
+  // collider on the body's own object it never changes.
+  Stamp s{1469598103934665603ull, 1469598103934665603ull};
   for (const SceneObject* p = &o; p && p != &bodyObject; p = p->parent()) {
     const Transform& t = p->transform();
-    h = (((h ^ t.version()) * 1099511628211ull) ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&t))) * 1099511628211ull;
+    const auto id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&t));
+    s.motion = (((s.motion ^ t.version()) * 1099511628211ull) ^ id) * 1099511628211ull;
+    s.chain = (s.chain ^ id) * 1099511628211ull;
   }
-  return h;
+  return s;
 }
 
 // ---------------------------------------------------------------- registration
@@ -154,6 +153,7 @@ void PhysicsWorld3D::addCollider(Collider3D& c) {
   ColliderSlot& cs = colliders_[static_cast<size_t>(s)];
   cs = ColliderSlot{};
   cs.collider = Ref<Collider3D>(&c);
+  cs.sceneObject = &c.object();
   cs.serial = nextSerial_++;
   cs.used = true;
   cs.body = resolveBody(c);
@@ -199,6 +199,7 @@ void PhysicsWorld3D::addBody(RigidBody3D& rb) {
   const int s = takeBodySlot();
   BodySlot& b = bodies_[static_cast<size_t>(s)];
   b.rb = Ref<RigidBody3D>(&rb);
+  b.sceneObject = &rb.object();
   b.serial = nextSerial_++;
   b.used = true;
   b.dirty = true;
@@ -375,6 +376,7 @@ void PhysicsWorld3D::rebuildStatic(int slot) {
   o.setInterpolationWorldTransform(c.pose);
   o.setUserIndex(slot);
   o.setUserIndex2(static_cast<int>(Holder::Static));
+  setFilterCode(o, -1, c.trigger, false, false);
   o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   bullet_->world->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
@@ -402,8 +404,8 @@ void PhysicsWorld3D::rebuildBody(int slot) {
     if (c.dirty || !c.bulletShape) buildShape(c);
     c.dirty = false;
     c.pose = relativePose(c, owner);
-    c.stamp = stampOf(c.collider->object());
-    c.local = localStamp(c.collider->object(), owner);
+    c.stamp = stampOf(*c.sceneObject);
+    c.local = localStamp(*c.sceneObject, owner);
     c.child = -1;
     anySolid = anySolid || !c.trigger;
   }
@@ -463,6 +465,7 @@ void PhysicsWorld3D::rebuildBody(int slot) {
   body.setDamping(damping(rb.drag_), damping(rb.angularDrag_));
   body.setUserIndex(slot);
   body.setUserIndex2(static_cast<int>(Holder::Body));
+  setFilterCode(body, slot, b.triggerBody, b.dynamic, b.members.empty());
   body.setWorldTransform(bodyWorld);
   body.setInterpolationWorldTransform(bodyWorld);
   const btVector3 v = b.dynamic ? toBt(rb.velocity_) : btVector3(0, 0, 0);
@@ -485,6 +488,7 @@ void PhysicsWorld3D::rebuildBody(int slot) {
     o.setCollisionShape(c.bulletShape.get());
     o.setUserIndex(f);
     o.setUserIndex2(static_cast<int>(Holder::Follower));
+    setFilterCode(o, slot, c.trigger, b.dynamic, false);
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o.forceActivationState(DISABLE_DEACTIVATION);
     o.setWorldTransform(bodyWorld * c.pose);
@@ -506,7 +510,7 @@ void PhysicsWorld3D::placeFollowers(BodySlot& b) {
 void PhysicsWorld3D::teleport(BodySlot& b) {
   // For a kinematic body the previous place stays the interpolation start, so Bullet derives
   // the speed at which it pushes dynamic bodies from the move.
-  const btTransform to = poseOf(b.rb->object().transform());
+  const btTransform to = poseOf(b.sceneObject->transform());
   b.body->setWorldTransform(to);
   if (b.dynamic) {
     b.body->setInterpolationWorldTransform(to);
@@ -536,20 +540,45 @@ void PhysicsWorld3D::sync(bool forQuery) {
       if (static_cast<size_t>(slot) < colliders_.size()) resolve(colliders_[static_cast<size_t>(slot)]);
   }
   toResolve_.clear();
+  // Where the bodies' objects stand now; a body moved by code is teleported below.
+  for (BodySlot& b : bodies_)
+    if (b.used) b.seen = stampOf(*b.sceneObject);
   // Colliders whose transforms moved by code (or through a parent).
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderSlot& c = colliders_[i];
     if (!c.used || !c.collider) continue;
+    const SceneObject& o = *c.sceneObject;
     if (c.dirty) {
       // Rebuilt below; one new or moved to another place in the tree since it was last built
       // may belong to another body now.
-      if (stampOf(c.collider->object()).chain != c.stamp.chain) resolve(c);
+      if (stampOf(o).chain != c.stamp.chain) resolve(c);
       continue;
     }
-    const SceneObject& o = c.collider->object();
-    const Stamp s = stampOf(o);
-    if (s.motion == c.stamp.motion) continue;
-    const int nb = s.chain == c.stamp.chain ? c.body : resolveBody(*c.collider);
+    if (c.body < 0) {
+      const Stamp s = stampOf(o);
+      if (s.motion == c.stamp.motion) continue;
+      const int nb = s.chain == c.stamp.chain ? -1 : resolveBody(*c.collider);
+      if (nb >= 0 || !sameScale(glm::abs(o.transform().lossyScale()), c.scale)) {  // under a body now, or rescaled
+        c.body = nb;
+        c.dirty = true;
+        markBodyDirty(nb);
+        anyDirty_ = true;
+        continue;
+      }
+      c.stamp = s;
+      c.pose = worldPose(c);
+      if (c.object) c.object->setWorldTransform(c.pose);
+      aabbsStale_ = true;
+      continue;
+    }
+    // Under a body only the chain from the collider's object up to the body's can move or be
+    // re-parented apart from the body (re-parenting above the body leaves the nearest body as
+    // it is); a move of the body's object or above may still have changed the scale.
+    BodySlot& b = bodies_[static_cast<size_t>(c.body)];
+    const Stamp local = localStamp(o, *b.sceneObject);
+    const bool localMoved = local.motion != c.local.motion;
+    if (!localMoved && b.seen.motion == b.scaleChecked) continue;
+    const int nb = local.chain == c.local.chain ? c.body : resolveBody(*c.collider);
     if (nb != c.body || !sameScale(glm::abs(o.transform().lossyScale()), c.scale)) {  // re-parented or rescaled
       markBodyDirty(c.body);
       c.body = nb;
@@ -558,22 +587,11 @@ void PhysicsWorld3D::sync(bool forQuery) {
       anyDirty_ = true;
       continue;
     }
-    c.stamp = s;
-    if (c.body < 0) {
-      c.pose = worldPose(c);
-      if (c.object) c.object->setWorldTransform(c.pose);
-      aabbsStale_ = true;
-      continue;
-    }
-    BodySlot& b = bodies_[static_cast<size_t>(c.body)];
     // On the body's own object the offset follows only the centre and the scale, which are
-    // handled above and by colliderChanged.
-    if (b.dirty || &o == &b.rb->object()) continue;
-    // Only the body moved: the pose relative to it stays.
-    const uint64_t local = localStamp(o, b.rb->object());
-    if (local == c.local) continue;
+    // handled above and by colliderChanged; a body being rebuilt takes every pose afresh.
+    if (!localMoved || b.dirty) continue;
     c.local = local;
-    const btTransform rel = relativePose(c, b.rb->object());
+    const btTransform rel = relativePose(c, *b.sceneObject);
     if (samePose(rel, c.pose)) continue;
     c.pose = rel;
     if (c.child >= 0 && b.compound) {
@@ -585,6 +603,7 @@ void PhysicsWorld3D::sync(bool forQuery) {
     // A follower only needs its new offset, which placeFollowers applies below; rebuilding the
     // body for it would happen on every move of the body, as the offset picks up rounding.
   }
+  for (BodySlot& b : bodies_) b.scaleChecked = b.seen.motion;
   if (anyDirty_) {
     anyDirty_ = false;
     for (BodySlot& b : bodies_)
@@ -594,12 +613,11 @@ void PhysicsWorld3D::sync(bool forQuery) {
     for (size_t i = 0; i < bodies_.size(); ++i)
       if (bodies_[i].used && bodies_[i].dirty) rebuildBody(static_cast<int>(i));
   }
-  // Bodies whose transforms moved by code.
+  // Bodies whose transforms moved by code (sync calls no game code, so `seen` still holds).
   for (BodySlot& b : bodies_) {
     if (!b.used || !b.inWorld) continue;
-    const Stamp s = stampOf(b.rb->object());
-    if (s.motion != b.stamp.motion) {
-      b.stamp = s;
+    if (b.seen.motion != b.stamp.motion) {
+      b.stamp = b.seen;
       teleport(b);
     }
     if (!b.followers.empty()) placeFollowers(b);
@@ -674,44 +692,25 @@ void PhysicsWorld3D::reset() {
 
 // ---------------------------------------------------------------- stepping and contacts
 
-bool PhysicsWorld3D::filterPair(const btCollisionObject* a, const btCollisionObject* b) const {
-  struct Side {
-    int body = -1;
-    bool trigger = false, dynamic = false, empty = false;
-  };
-  auto side = [this](const btCollisionObject* o) {
-    Side s;
-    const int slot = o->getUserIndex();
-    switch (static_cast<Holder>(o->getUserIndex2())) {
-      case Holder::Body: {
-        if (slot < 0 || static_cast<size_t>(slot) >= bodies_.size()) return Side{-1, false, false, true};
-        const BodySlot& bs = bodies_[static_cast<size_t>(slot)];
-        s.body = slot;
-        s.trigger = bs.triggerBody;
-        s.dynamic = bs.dynamic;
-        s.empty = bs.members.empty();
-        return s;
-      }
-      case Holder::Follower:
-      case Holder::Static: {
-        if (slot < 0 || static_cast<size_t>(slot) >= colliders_.size()) return Side{-1, false, false, true};
-        const ColliderSlot& cs = colliders_[static_cast<size_t>(slot)];
-        s.trigger = cs.trigger;
-        if (static_cast<Holder>(o->getUserIndex2()) == Holder::Follower && cs.body >= 0) {
-          s.body = cs.body;
-          s.dynamic = bodies_[static_cast<size_t>(cs.body)].dynamic;
-        }
-        return s;
-      }
-    }
-    return Side{-1, false, false, true};
-  };
-  const Side x = side(a), y = side(b);
-  if (x.empty || y.empty) return false;
-  if (x.body >= 0 && x.body == y.body) return false;  // parts of one body
-  if (x.body < 0 && y.body < 0) return false;         // two static colliders
-  if (x.trigger || y.trigger) return true;            // any body kind may enter a trigger
-  return x.dynamic || y.dynamic;                      // solids: something must move freely
+uint32_t PhysicsWorld3D::filterCode(int body, bool trigger, bool dynamic, bool empty) {
+  return (static_cast<uint32_t>(body + 1) << 3) | (trigger ? kFilterTrigger : 0u) | (dynamic ? kFilterDynamic : 0u) |
+         (empty ? kFilterEmpty : 0u);
+}
+
+void PhysicsWorld3D::setFilterCode(btCollisionObject& o, int body, bool trigger, bool dynamic, bool empty) {
+  o.setUserIndex3(static_cast<int>(filterCode(body, trigger, dynamic, empty)));
+}
+
+bool PhysicsWorld3D::filterPair(const btCollisionObject* a, const btCollisionObject* b) {
+  // A Bullet object made but never built by this world still carries Bullet's -1: every bit
+  // set, so it counts as empty and touches nothing.
+  const auto x = static_cast<uint32_t>(a->getUserIndex3()), y = static_cast<uint32_t>(b->getUserIndex3());
+  if ((x | y) & kFilterEmpty) return false;
+  const uint32_t bx = x >> 3, by = y >> 3;            // body slot + 1, 0 for none
+  if (bx != 0 && bx == by) return false;              // parts of one body
+  if (bx == 0 && by == 0) return false;               // two static colliders
+  if ((x | y) & kFilterTrigger) return true;          // any body kind may enter a trigger
+  return ((x | y) & kFilterDynamic) != 0;             // solids: something must move freely
 }
 
 int PhysicsWorld3D::colliderAt(const btCollisionObject* o, int childIndex) const {
@@ -737,16 +736,15 @@ Vec3 PhysicsWorld3D::velocityOfSlot(int collider) const {
 void PhysicsWorld3D::writeBack() {
   for (BodySlot& b : bodies_) {
     if (!b.used || !b.inWorld || !b.dynamic) continue;
-    SceneObject& o = b.rb->object();
-    const btTransform& t = b.body->getWorldTransform();
-    o.transform().setPosition(fromBt(t.getOrigin()));
-    o.transform().setRotation(fromBt(t.getRotation()));
-    b.stamp = stampOf(o);
-    for (const std::vector<int>* list : {&b.members, &b.followers})
-      for (int ci : *list) {
-        ColliderSlot& c = colliders_[static_cast<size_t>(ci)];
-        c.stamp = stampOf(c.collider->object());
-      }
+    Transform& t = b.sceneObject->transform();
+    const btTransform& pose = b.body->getWorldTransform();
+    t.setPosition(fromBt(pose.getOrigin()));
+    t.setRotation(fromBt(pose.getRotation()));
+    // The step moved the body, not its scale: the scales checked before it still hold. The
+    // colliders' own stamps leave the body's object out, so the step changed none of them.
+    const Stamp s = stampOf(*b.sceneObject);
+    if (b.scaleChecked == b.stamp.motion) b.scaleChecked = s.motion;
+    b.stamp = s;
   }
 }
 

@@ -11,7 +11,8 @@
 //     own, placed from the body before every step and query;
 //   - a collider without a body is a static collision object.
 // The broadphase filter decides which pairs are looked at (see contact rules in physics3d.h),
-// so kinematic-kinematic and kinematic-static trigger pairs are kept. Every Bullet object
+// so kinematic-kinematic and kinematic-static trigger pairs are kept; it reads only the code
+// each Bullet object carries (filterCode), never the records. Every Bullet object
 // carries the slot of its record, never a pointer to a component; records hold Refs.
 //
 // Components register and unregister from their enable/disable calls and report changes;
@@ -92,6 +93,7 @@ class PhysicsWorld3D {
 
   struct ColliderSlot {
     Ref<Collider3D> collider;
+    const SceneObject* sceneObject = nullptr;  // the collider's, while the slot is used
     uint64_t serial = 0;  // entry order, for stable query results and rebuilds
     bool used = false;
     bool dirty = true;    // shape or holder must be rebuilt
@@ -100,21 +102,24 @@ class PhysicsWorld3D {
     int child = -1;       // index in the body's compound shape
     ColliderShape3D shape;
     Vec3 scale{1.f};      // the object's (absolute) lossy scale the Bullet shape was built for
-    Stamp stamp;          // of the transform chain when the pose was last taken
-    uint64_t local = 0;   // localStamp when the pose relative to the body was last taken
+    Stamp stamp;          // of the transform chain when the pose was last taken (a static collider's) or built
+    Stamp local;          // localStamp when the pose relative to the body was last taken
     btTransform pose = btTransform::getIdentity();  // relative to the body; world pose if static
     std::unique_ptr<btConvexInternalShape> bulletShape;
     std::unique_ptr<btCollisionObject> object;  // static colliders and followers only
   };
   struct BodySlot {
     Ref<RigidBody3D> rb;
+    SceneObject* sceneObject = nullptr;  // the body's, while the slot is used
     uint64_t serial = 0;
     bool used = false;
     bool dirty = true;
     bool dynamic = false;
     bool triggerBody = false;
     bool direct = false;  // the single member's shape is the body's shape
-    Stamp stamp;
+    Stamp stamp;          // of the object's transform chain when the body was last placed from it or wrote it
+    Stamp seen;           // of the chain at the start of this sync
+    uint64_t scaleChecked = 0;  // the chain's motion when the scales of its colliders were last compared
     btVector3 velocityBefore{0, 0, 0};  // at the start of the last step: the speed of impact
     std::vector<int> members, followers;
     std::unique_ptr<btRigidBody> body;
@@ -132,8 +137,9 @@ class PhysicsWorld3D {
   class PairFilter;
 
   static Stamp stampOf(const SceneObject& o);
-  // The versions of the transforms between a collider's object and its body's object.
-  static uint64_t localStamp(const SceneObject& o, const SceneObject& bodyObject);
+  // stampOf for the transforms between a collider's object and its body's object, which is
+  // left out: it says whether the collider moved or was re-parented apart from its body.
+  static Stamp localStamp(const SceneObject& o, const SceneObject& bodyObject);
   void makeBullet();
   int takeColliderSlot();
   int takeBodySlot();
@@ -159,7 +165,13 @@ class PhysicsWorld3D {
   void collectTouches();
   int colliderAt(const btCollisionObject* o, int childIndex) const;
   Vec3 velocityOfSlot(int collider) const;
-  bool filterPair(const btCollisionObject* a, const btCollisionObject* b) const;
+  // The contact rules read one number per Bullet object, its user index 3, written whenever the
+  // object is (re)built and never changed while it is in the world: the body slot + 1 (0 for a
+  // static collider) above three bits, trigger, dynamic, and empty (a body without colliders).
+  static constexpr uint32_t kFilterEmpty = 1, kFilterTrigger = 2, kFilterDynamic = 4;
+  static uint32_t filterCode(int body, bool trigger, bool dynamic, bool empty);
+  static void setFilterCode(btCollisionObject& o, int body, bool trigger, bool dynamic, bool empty);
+  static bool filterPair(const btCollisionObject* a, const btCollisionObject* b);
 
   Application& app_;
   Log& log_;

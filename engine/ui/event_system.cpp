@@ -62,7 +62,7 @@ std::vector<Canvas*> EventSystem::canvasesInDrawOrder() const {
   return out;
 }
 
-void EventSystem::collectCanvases(std::vector<Canvas*>& out) const {
+void EventSystem::collectCanvases(std::vector<Canvas*>& out, bool worldSpace) const {
   // World-space canvases first, then overlays, each group by sorting order; ties keep the
   // order of canvases_. The groups are taken in two passes, and a group is sorted only when
   // its orders are not already rising, on the place in canvases_ as the tie-break: stable
@@ -70,6 +70,7 @@ void EventSystem::collectCanvases(std::vector<Canvas*>& out) const {
   sorting_.clear();
   out.clear();
   for (const bool overlay : {false, true}) {
+    if (!overlay && !worldSpace) continue;
     const size_t from = sorting_.size();
     for (const Ref<Canvas>& r : canvases_)
       if (Canvas* c = r.get(); c && (c->renderMode == RenderMode::ScreenSpaceOverlay) == overlay && c->isActiveAndEnabled() && c->isRootCanvas())
@@ -86,7 +87,9 @@ void EventSystem::collectCanvases(std::vector<Canvas*>& out) const {
 
 void EventSystem::layoutCanvases() {
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-  collectCanvases(layoutOrder_);
+  // Only overlays are laid out (Canvas::layout leaves a world-space canvas as it is), so the
+  // world-space ones, a battle's thousands of health labels, are not even put in order.
+  collectCanvases(layoutOrder_, false);
   for (Canvas* c : layoutOrder_) c->layout();
 }
 

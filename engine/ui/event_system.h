@@ -62,8 +62,9 @@ class EventSystem : public System {
   // sortingOrder, then the order they were enabled in (hierarchy order for a loaded scene).
   // The front end draws them in this order.
   std::vector<Canvas*> canvasesInDrawOrder() const;
-  // The same into `out` (cleared first), so a caller that keeps its list allocates nothing.
-  void collectCanvases(std::vector<Canvas*>& out) const;
+  // The same into `out` (cleared first), so a caller that keeps its list allocates nothing;
+  // without worldSpace, the overlays alone.
+  void collectCanvases(std::vector<Canvas*>& out, bool worldSpace = true) const;
   void layoutCanvases();
 
   // Called by canvases while they are enabled.

@@ -1,5 +1,6 @@
 #include "penguin_defense/combat/ship_homing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/transform.h"
+#include "penguin_defense/combat/homing_targets.h"
 
 namespace {
 
@@ -25,21 +27,29 @@ engine::Quat lookRotation(const engine::Vec3& direction) {
 }  // namespace
 
 void shipmovee::onUpdate() {
-  defenseurs.clear();
   app().findAllWithTag("defend", tagged_);
-  for (engine::SceneObject* o : tagged_) defenseurs.emplace_back(o);
+  // The same objects as last frame (in the same lives) keep their references.
+  const bool same = std::equal(tagged_.begin(), tagged_.end(), defenseurs.begin(), defenseurs.end(),
+                               [](engine::SceneObject* o, const engine::Ref<engine::SceneObject>& r) {
+                                 return r.rawUnchecked() == o && r.token() == o->lifeToken();
+                               });
+  if (!same) {
+    defenseurs.clear();
+    for (engine::SceneObject* o : tagged_) defenseurs.emplace_back(o);
+  }
   FindCloset();
 }
 
 void shipmovee::FindCloset() {
   defenseur.reset();
+  if (!targets_) targets_ = &HomingTargets::of(app());
   const engine::Vec3 here = transform().position();
   float best = std::numeric_limits<float>::infinity();
   engine::Vec3 target{0.f};
   for (const auto& ref : defenseurs) {
     engine::SceneObject* o = ref.get();
     if (!o) continue;
-    const engine::Vec3 p = o->transform().position();
+    const engine::Vec3 p = targets_->positionOf(*o);
     const engine::Vec3 d = p - here;
     const float dist = glm::dot(d, d);
     if (dist < best) {

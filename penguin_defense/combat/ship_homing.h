@@ -8,6 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 
+class HomingTargets;
+
 class shipmovee : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> defenseur;            // the current target
@@ -17,4 +19,7 @@ class shipmovee : public engine::Component {
   void onUpdate() override;
   // Picks the nearest defender (the first found on a tie) and steps towards it.
   void FindCloset();
+
+ private:
+  HomingTargets* targets_ = nullptr;  // the application's, found on first use
 };

@@ -191,5 +191,41 @@ TEST_F(Queries, AColliderBelongsToTheBodyOfItsNearestAncestorAsTheTreeChanges) {
   EXPECT_EQ(physics.overlapSphere({5, 0, 0}, 0.1f), std::vector<Collider3D*>{&c});
 }
 
+TEST_F(Queries, PartsOfASteppedBodyFollowARescaleAboveItAndAReparentingAway) {
+  // The world keeps, for each part, where it stands on its body and the scale it was built for;
+  // changes made by code after the body has been stepped (and written back) still reach it.
+  SceneObject& base = object("Base", {0, 0, 0});
+  SceneObject& ship = object("Ship", {0, 0, 0}, Body::Dynamic, &base);
+  auto& hull = box(ship);
+  SceneObject& sense = object("Sense", {0, 0, 0}, Body::Static, &ship);
+  auto& field = sphere(sense, 0.5f, true);
+  SceneObject& other = object("Other", {20, 0, 0}, Body::Kinematic);
+  auto& wall = box(other);
+  ship.getComponent<RigidBody3D>()->setVelocity({1, 0, 0});
+  steps(10);
+  using Found = std::vector<Collider3D*>;
+
+  base.transform().setLocalScale(Vec3(4.f));  // above the body: both parts grow fourfold
+  const Vec3 at = ship.transform().position();
+  EXPECT_GT(at.x, 0.5f);
+  EXPECT_EQ(physics.overlapSphere(at + Vec3(0, 0, 1.8f), 0.05f), (Found{&hull, &field}));
+  EXPECT_EQ(physics.overlapSphere(at + Vec3(0, 0, 2.2f), 0.05f), Found{});
+  steps(5);
+
+  sense.transform().setLocalPosition({0, 1, 0});  // 4 up in the world
+  const Vec3 now = ship.transform().position();
+  EXPECT_EQ(physics.overlapSphere(now + Vec3(0, 5.8f, 0), 0.05f), Found{&field});
+  steps(5);
+
+  sense.setParent(&other, false);  // to another body, at (0, 1, 0) on it and unscaled
+  EXPECT_EQ(physics.overlapSphere({20, 1.4f, 0}, 0.05f), Found{&field});
+  EXPECT_EQ(field.attachedRigidBody(), other.getComponent<RigidBody3D>());
+  EXPECT_EQ(physics.overlapSphere({20, 0.5f, 0}, 0.1f), (Found{&field, &wall}));
+  EXPECT_EQ(physics.overlapSphere(ship.transform().position() + Vec3(0, 1.9f, 0), 0.05f), Found{&hull});
+  const Vec3 before = ship.transform().position();
+  steps(5);
+  EXPECT_GT(ship.transform().position().x, before.x) << "the body keeps its speed without its part";
+}
+
 }  // namespace
 }  // namespace physics3d_test
