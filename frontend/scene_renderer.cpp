@@ -123,8 +123,11 @@ const DrawList& SceneRenderer::prepare(const engine::Application& app) {
   }
   drawCanvases(app);
   text_.endFrame();
+  // The event system's lists for collecting canvases are grown here too when more canvases
+  // than ever before are drawn (layout collects only the overlays).
+  const auto* events = app.find<engine::EventSystem>();
   const size_t kept = keptBytes(meshes_, particles_, sprites_, canvases_, graphics_, spriteOrder_, pathScratch_) +
-                      list_.reservedBytes() + meshPainter_.reservedBytes();
+                      list_.reservedBytes() + meshPainter_.reservedBytes() + (events ? events->reservedBytes() : 0);
   if (kept != keptBytes_) ++listsGrown_;
   keptBytes_ = kept;
   return list_;

@@ -31,17 +31,18 @@ bool Canvas::isRootCanvas() const {
   if (rootKnown_ && generation == rootGeneration_) {
     size_t i = 0;
     const SceneObject* o = object().parent();
-    for (; o && i < rootAncestors_.size() && rootAncestors_[i] == o; o = o->parent()) ++i;
-    if (!o && i == rootAncestors_.size()) return isRoot_;
+    for (; o && i < rootDepth_ && rootAncestors_[i] == o; o = o->parent()) ++i;
+    if (!o && i == rootDepth_) return isRoot_;
   }
-  rootAncestors_.clear();
+  rootDepth_ = 0;
+  rootKnown_ = true;
   isRoot_ = true;
   for (const SceneObject* o = object().parent(); o; o = o->parent()) {
-    rootAncestors_.push_back(o);
+    if (rootDepth_ < kKeptAncestors) rootAncestors_[rootDepth_++] = o;
+    else rootKnown_ = false;
     if (o->getComponent<Canvas>()) isRoot_ = false;
   }
   rootGeneration_ = generation;
-  rootKnown_ = true;
   return isRoot_;
 }
 

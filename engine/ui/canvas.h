@@ -17,6 +17,7 @@
 // canvas is created (on an inactive object, as scene files do): created as an overlay, it is
 // fitted to the screen at once.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -74,8 +75,11 @@ class Canvas : public Component {
  private:
   bool reportedPlainTransform_ = false;
   // isRootCanvas's answer, for the objects above this one at the given count of canvases made
-  // and destroyed.
-  mutable std::vector<const SceneObject*> rootAncestors_;
+  // and destroyed; kept in place (a canvas seen for the first time in a frame allocates
+  // nothing), and not kept for a canvas deeper than that.
+  static constexpr size_t kKeptAncestors = 8;
+  mutable std::array<const SceneObject*, kKeptAncestors> rootAncestors_{};
+  mutable size_t rootDepth_ = 0;
   mutable uint64_t rootGeneration_ = 0;
   mutable bool rootKnown_ = false, isRoot_ = true;
 };

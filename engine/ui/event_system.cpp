@@ -85,6 +85,10 @@ void EventSystem::collectCanvases(std::vector<Canvas*>& out, bool worldSpace) co
   for (const auto& entry : sorting_) out.push_back(entry.first);
 }
 
+size_t EventSystem::reservedBytes() const {
+  return sorting_.capacity() * sizeof(sorting_[0]) + layoutOrder_.capacity() * sizeof(layoutOrder_[0]);
+}
+
 void EventSystem::layoutCanvases() {
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
   // Only overlays are laid out (Canvas::layout leaves a world-space canvas as it is), so the

@@ -66,6 +66,9 @@ class EventSystem : public System {
   // without worldSpace, the overlays alone.
   void collectCanvases(std::vector<Canvas*>& out, bool worldSpace = true) const;
   void layoutCanvases();
+  // The memory the lists it keeps for collecting canvases hold: it changes only when one of
+  // them grows (more canvases at once than ever before), the one time collecting allocates.
+  size_t reservedBytes() const;
 
   // Called by canvases while they are enabled.
   void addCanvas(Canvas& canvas);

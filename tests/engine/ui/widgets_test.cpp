@@ -63,6 +63,19 @@ TEST_F(UiFixture, NestedCanvasIsARootOnlyWithNoCanvasAboveIt) {
   panel.setParent(&canvasObject);
   EXPECT_FALSE(inner.isRootCanvas()) << "moved under a canvas";
   EXPECT_EQ(inner.rootCanvas(), &canvas);
+
+  // Deeper than the answer is kept for: asked afresh each time, still right.
+  SceneObject* top = &rect("Level 0", canvasObject, 0, 0, 100, 100);
+  SceneObject* bottom = top;
+  for (int level = 1; level < 12; ++level) bottom = &rect("Level", *bottom, 0, 0, 100, 100);
+  Canvas& deep = bottom->addComponent<Canvas>();
+  EXPECT_FALSE(deep.isRootCanvas());
+  EXPECT_FALSE(deep.isRootCanvas()) << "asked again";
+  top->setParent(nullptr);
+  EXPECT_TRUE(deep.isRootCanvas()) << "the chain moved out from under the canvas";
+  EXPECT_TRUE(deep.isRootCanvas()) << "asked again";
+  top->setParent(&canvasObject);
+  EXPECT_FALSE(deep.isRootCanvas()) << "and back";
 }
 
 TEST_F(UiFixture, AnchoredLayoutFollowsTheScreenThroughTheScaler) {
