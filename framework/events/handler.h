@@ -15,8 +15,10 @@
 
 namespace Orlix {
 
+// Aligned to a cache line: the fields a call reads (40 bytes) then never straddle two lines,
+// which, where the heap happened to place an event's list, made every call markedly slower.
 template <class... Args>
-class Handler {
+class alignas(64) Handler {
  public:
   Handler() = default;
 
