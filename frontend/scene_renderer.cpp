@@ -121,11 +121,12 @@ const DrawList& SceneRenderer::prepare(const engine::Application& app) {
     drawSprites(*camera);
     drawParticles(*camera);  // effects over the sprites they burst from
   }
-  drawCanvases(app);
+  const auto* events = app.find<engine::EventSystem>();
+  if (events) drawCanvases(*events);
+  else canvases_.clear();
   text_.endFrame();
   // The event system's lists for collecting canvases are grown here too when more canvases
   // than ever before are drawn (layout collects only the overlays).
-  const auto* events = app.find<engine::EventSystem>();
   const size_t kept = keptBytes(meshes_, particles_, sprites_, canvases_, graphics_, spriteOrder_, pathScratch_) +
                       list_.reservedBytes() + meshPainter_.reservedBytes() + (events ? events->reservedBytes() : 0);
   if (kept != keptBytes_) ++listsGrown_;
@@ -282,9 +283,8 @@ void SceneRenderer::drawSprites(const engine::Camera& camera) {
   }
 }
 
-void SceneRenderer::drawCanvases(const engine::Application& app) {
-  canvases_.clear();
-  if (const auto* events = app.find<engine::EventSystem>()) events->collectCanvases(canvases_);
+void SceneRenderer::drawCanvases(const engine::EventSystem& events) {
+  events.collectCanvases(canvases_);
   for (const engine::Canvas* canvas : canvases_) {
     canvas->graphicsInDrawOrder(graphics_);
     for (const engine::Graphic* g : graphics_) drawGraphic(*g);

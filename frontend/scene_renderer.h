@@ -36,6 +36,7 @@
 namespace engine {
 class Camera;
 class Canvas;
+class EventSystem;
 class Graphic;
 class Image;
 class MeshRenderer;
@@ -89,7 +90,7 @@ class SceneRenderer {
   void collect(const engine::Application& app);
   void drawParticles(const engine::Camera& camera);
   void drawSprites(const engine::Camera& camera);
-  void drawCanvases(const engine::Application& app);
+  void drawCanvases(const engine::EventSystem& events);
   void drawGraphic(const engine::Graphic& g);
   void fillImage(const engine::Image& image, const Polygon& outline, const Corners& where, engine::Color paint, SDL_Texture* texture);
   // Paints a convex outline given in the unit square of `where`, textured or not.
