@@ -16,6 +16,13 @@ Application& Component::app() const { return object_->app(); }
 
 bool Component::isActiveAndEnabled() const { return enableCalled_; }
 
+bool Component::isGoing() const {
+  if (destroying_) return true;
+  for (const SceneObject* o = object_; o; o = o->parent())
+    if (o->isDestroying()) return true;
+  return false;
+}
+
 std::string Component::typeName() const { return object_ ? app().typeName(typeid(*this)) : "component"; }
 
 void Component::setEnabled(bool enabled) {

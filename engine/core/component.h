@@ -52,6 +52,9 @@ class Component : public Trackable {
   bool isCreated() const { return created_; }
   // Destruction has been requested and happens at the end of the frame.
   bool isDestroying() const { return destroying_; }
+  // Destruction has been requested for it, its object or one of that object's ancestors: it
+  // goes at the end of the frame, and nothing scheduled for it runs any more.
+  bool isGoing() const;
 
   // The type's name in the component registry (or the C++ type name for unregistered types).
   std::string typeName() const;
@@ -63,7 +66,8 @@ class Component : public Trackable {
   T* getComponentInChildren(bool includeInactive = false) const;
 
   // --- delayed calls: run on scaled time, keep running while the component is disabled, are
-  // dropped when the component or its object is destroyed. A repeating call's n-th fire
+  // dropped once the component, its object or an ancestor is marked for destruction (a call
+  // due later in that frame no longer runs). A repeating call's n-th fire
   // (from 0) is due at the time of the call + firstDelay + n * interval, whatever the frame
   // rate: a long frame fires what fell due in it (at most Scheduler::kMaxFiresPerFrame, then
   // the schedule skips ahead). An interval that is not above 0 is refused and logged.

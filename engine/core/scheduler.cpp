@@ -68,7 +68,7 @@ void Scheduler::runDelayedCalls() {
     for (int fired = 0; fired < kMaxFiresPerFrame; ++fired) {
       Call& c = calls_[i];
       if (c.cancelled) break;
-      if (!c.owner.alive() || c.owner->isDestroying()) {
+      if (!c.owner.alive() || c.owner->isGoing()) {
         c.cancelled = true;
         break;
       }

@@ -85,6 +85,35 @@ TEST_F(Cannon, VolleysFollowACooldownOfSummedFrameTimes) {
   EXPECT_EQ(powers, (std::vector<int>(6, 3))) << "two bullets a volley, each carrying the power";
 }
 
+// Switched off in the middle of its cooldown, the cannon comes back ready: its first frame back
+// fires, whether the object was deactivated or the component disabled.
+TEST_F(Cannon, ComesBackReadyWhenSwitchedOffDuringItsCooldown) {
+  store->setInt("Speed", 4);  // 0.25 s: four frames of 1/16 s
+  open();
+  EventCounter shots(Events::PlayerShoot);
+  const std::vector<std::pair<const char*, std::function<void(bool)>>> ways = {
+      {"object deactivated", [this](bool on) { player->object().setActive(on); }},
+      {"component disabled", [this](bool on) { player->setEnabled(on); }},
+  };
+  press(0.f);
+  for (const auto& [name, turn] : ways) {
+    SCOPED_TRACE(name);
+    // Wait out any cooldown, then fire a volley and switch the cannon off one frame into it.
+    for (int f = 0; f < 8 && !player->CanShootNow(); ++f) app.step(0.0625);
+    const int before = shots.count;
+    app.step(0.0625);
+    ASSERT_EQ(shots.count, before + 1);
+    app.step(0.0625);
+    ASSERT_FALSE(player->CanShootNow());
+    turn(false);
+    app.step(0.0625);
+    turn(true);
+    EXPECT_TRUE(player->CanShootNow());
+    app.step(0.0625);
+    EXPECT_EQ(shots.count, before + 2) << "the first frame back fires";
+  }
+}
+
 TEST_F(Cannon, AnEmptyMuzzleListStillShootsAndCoolsDown) {
   open(0);
   EventCounter shots(Events::PlayerShoot);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "stone_shooter/game/stone_generator.h"
@@ -86,6 +87,21 @@ TEST_F(Generator, SpawnsSmallThenMediumThenBigStones) {
   EXPECT_EQ(roots(), (std::vector<std::string>{"Small", "Small", "Small", "Medium", "Deep", "Deep", "Deep"}));
   EXPECT_EQ(generator->SmallStoneSpawnedCount(), 3);
   EXPECT_EQ(generator->MediumStoneSpawnedCount(), 1);
+}
+
+// Every template of a list is drawn, the last one too.
+TEST_F(Generator, EveryTemplateOfAListIsPicked) {
+  writeTemplate("stones/small_b", R"({"root": )" + stoneObject("SmallB", 0.3f) + "}");
+  writeTemplate("stones/small_c", R"({"root": )" + stoneObject("SmallC", 0.3f) + "}");
+  open();
+  generator->_smallStonePrefab = {{"stones/small"}, {"stones/small_b"}, {"stones/small_c"}};
+  generator->_smallStoneCount = 1000;
+  generator->_maxStoneCountInScene = 1000;
+  tap(0.f);
+  for (int i = 0; i < 60; ++i) generator->OnStoneBroken(firstStone());
+  const std::vector<std::string> made = roots();
+  for (const char* name : {"Small", "SmallB", "SmallC"})
+    EXPECT_NE(std::find(made.begin(), made.end(), name), made.end()) << name << " was never picked";
 }
 
 TEST_F(Generator, HiddenChildrenCountAgainstTheCap) {

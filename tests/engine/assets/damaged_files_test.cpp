@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"unknown_field.json", "/objects/0/children/1/components/0/_sped", "unknown field \"_sped\" of Test::Mover"},
         Damaged{"wrong_type.json", "/objects/0/components/0/_speed", "expected a number, got a string"},
         Damaged{"bad_layer.json", "/objects/0/layer", "layers are 0..31"},
+        Damaged{"bad_layer_32.json", "/objects/1/layer", "layers are 0..31, got 32"},
+        Damaged{"bad_layer_negative.json", "/objects/1/layer", "layers are 0..31, got -1"},
         Damaged{"dangling_ref.json", "/objects/0/components/0/target", "\"A/Nobody\" resolves to nothing"},
         Damaged{"dangling_call.json", "/objects/0/components/0/onHit/0", "\"Ghost\" resolves to nothing"},
         Damaged{"template_outside.json", "/objects/0/template", "leaves assets/templates"},

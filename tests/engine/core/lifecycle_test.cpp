@@ -20,7 +20,11 @@ struct Recorder : Component {
     if (onUpdateDo) onUpdateDo(*this);
   }
   void onDisable() override { rec("disable"); }
-  void onDestroy() override { rec("destroy"); }
+  void onDestroy() override {
+    rec("destroy");
+    if (onDestroyDo) onDestroyDo(*this);
+  }
+  std::function<void(Recorder&)> onDestroyDo;
 };
 
 struct Fixture : ::testing::Test {
@@ -132,6 +136,26 @@ TEST_F(Lifecycle, DestructionHappensAtTheEndOfTheFrame) {
   EXPECT_EQ(count("Child.destroy"), 1u);
 }
 
+TEST_F(Lifecycle, AComponentDestroyedAloneIsDisabledThenDestroyedAndItsObjectStays) {
+  auto& o = app.createObject("O");
+  auto& gone = o.addComponent<Recorder>(&journal);
+  auto& stays = o.addComponent<Recorder>(&journal);
+  Ref<Component> goneRef(&gone);
+  frames(1);
+  journal.clear();
+  app.destroy(gone);
+  frames(1);
+  EXPECT_FALSE(goneRef);
+  ASSERT_NE(app.find("O"), nullptr);
+  EXPECT_TRUE(stays.isAlive());
+  // Both components update in the frame (the destruction waits for its end); then only the
+  // destroyed one hears onDisable and onDestroy, in that order.
+  EXPECT_EQ(journal, (std::vector<std::string>{"O.update", "O.update", "O.disable", "O.destroy"}));
+  journal.clear();
+  frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"O.update"}));
+}
+
 TEST_F(Lifecycle, DelayedDestructionWaitsForItsTime) {
   auto& a = app.createObject("A");
   Ref<SceneObject> ref(&a);
@@ -228,6 +252,70 @@ TEST_F(Lifecycle, ExceptionInAComponentIsLoggedAndTheFrameGoesOn) {
   ASSERT_EQ(logs.errors().size(), 2u);
   EXPECT_NE(logs.errors()[0].find("boom"), std::string::npos);
   EXPECT_NE(logs.errors()[0].find("Bad"), std::string::npos);
+}
+
+// Whatever a callback throws, std::exception or not, is caught where it is called and logged
+// once, and the frame goes on.
+TEST_F(Lifecycle, ThrowsOfAnyTypeAreCaughtWhereTheyAreCalled) {
+  struct Thrower : Component {
+    std::function<void()> onUpdateDo;
+    void onUpdate() override {
+      if (onUpdateDo) onUpdateDo();
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void(Thrower&)>>> cases = {
+      {"update throws an int", [](Thrower& t) { t.onUpdateDo = [] { throw 42; }; }},
+      {"update throws a string", [](Thrower& t) { t.onUpdateDo = [] { throw std::string("text"); }; }},
+      {"a delayed call throws an int", [](Thrower& t) { t.invoke("Bad", 0.f, [] { throw 7; }); }},
+      {"a repeating call throws a pointer", [](Thrower& t) { t.invokeRepeating("Bad", 0.f, 0.5f, [] { throw "bad"; }); }},
+      {"a routine throws an int", [](Thrower& t) {
+         t.startRoutine([]() -> Routine {
+           co_await nextFrame();
+           throw 3;
+         }());
+       }},
+  };
+  for (const auto& [name, arm] : cases) {
+    SCOPED_TRACE(name);
+    LogCapture logs(app.log());
+    auto& bad = app.createObject(name).addComponent<Thrower>();
+    auto& good = app.createObject("Good").addComponent<Recorder>(&journal);
+    arm(bad);
+    journal.clear();
+    EXPECT_NO_THROW(frames(3));
+    EXPECT_EQ(count("Good.update"), 3u);
+    ASSERT_FALSE(logs.errors().empty());
+    EXPECT_NE(logs.errors()[0].find("unknown type"), std::string::npos) << logs.errors()[0];
+    bad.object().destroy();
+    good.object().destroy();
+    frames(1);
+  }
+}
+
+// Objects made by onDestroy while their scene goes are destroyed in turn, with their calls, until
+// nothing is left.
+TEST_F(Lifecycle, ObjectsMadeWhileASceneUnloadsGetTheirCallsToo) {
+  app.scenes().setBuildList({"One", "Two"});
+  app.scenes().registerScene("One", [&](Scene& s) {
+    auto& r = s.createObject("Maker").addComponent<Recorder>(&journal);
+    r.onDestroyDo = [&](Recorder& self) {
+      auto& made = self.app().createObject("Made").addComponent<Recorder>(&journal);
+      made.onDestroyDo = [&](Recorder& m) { m.app().createObject("MadeByMade").addComponent<Recorder>(&journal); };
+    };
+  });
+  app.scenes().registerScene("Two", [](Scene& s) { s.createObject("InTwo"); });
+  app.scenes().loadNow("One");
+  frames(1);
+  journal.clear();
+  app.scenes().loadScene("Two");
+  frames(1);
+  EXPECT_NE(app.find("InTwo"), nullptr);
+  for (const char* name : {"Maker", "Made", "MadeByMade"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(count(std::string(name) + ".disable"), 1u);
+    EXPECT_EQ(count(std::string(name) + ".destroy"), 1u);
+    EXPECT_EQ(app.find(name), nullptr);
+  }
 }
 
 TEST_F(Lifecycle, LookupsByNamePathAndTag) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/application.h"
 
 using namespace engine;
@@ -143,6 +146,39 @@ TEST_F(Scheduling, RoutineOfADestroyedComponentNeverResumes) {
   // The object lives to the end of the frame, so the routine's step of that frame still runs.
   EXPECT_EQ(log.size(), 2u);
   EXPECT_EQ(app.scheduler().routineCount(), 0u);
+}
+
+// A call that falls due in the frame its owner was destroyed in never runs: the owner still
+// stands until the frame ends, but a dead enemy must not fire its scheduled shot.
+TEST_F(Scheduling, DelayedCallOfAnOwnerDestroyedEarlierInTheFrameNeverRuns) {
+  struct Killer : Component {
+    std::function<void()> act;
+    void onUpdate() override {
+      if (act) std::exchange(act, nullptr)();
+    }
+  };
+  auto& killer = app.createObject("Killer").addComponent<Killer>();
+  auto& enemy = make("Enemy");
+  auto& other = make("Other");
+  int shots = 0, others = 0;
+  frames(1);
+  enemy.invoke("Shoot", 0.f, [&] { ++shots; });
+  other.invoke("Shoot", 0.f, [&] { ++others; });
+  killer.act = [&] { enemy.object().destroy(); };
+  frames(2);
+  EXPECT_EQ(shots, 0);
+  EXPECT_EQ(others, 1) << "the other object's call is due in the same frame and runs";
+
+  // The same for a component destroyed alone, its object staying.
+  auto& gun = make("Gun");
+  auto& spare = gun.object().addComponent<Plain>();
+  frames(1);
+  gun.invoke("Shoot", 0.f, [&] { ++shots; });
+  spare.invoke("Shoot", 0.f, [&] { ++others; });
+  killer.act = [&] { app.destroy(gun); };
+  frames(2);
+  EXPECT_EQ(shots, 0);
+  EXPECT_EQ(others, 2);
 }
 
 TEST_F(Scheduling, TimeScaleSlowsScaledTimeOnly) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
@@ -89,6 +92,37 @@ TEST_F(BaseTest, AxisSettersKeepTheOtherAxesAndWorldDiffersFromLocal) {
   b.Unparent();
   expectVec(b.GetPosition(), {9, 2, 7});
   EXPECT_EQ(b.object().parent(), nullptr);
+}
+
+// Every local setter places the child relative to its parent, every world setter in the world:
+// under a moved parent the two land apart, so a setter writing the wrong one shows.
+TEST_F(BaseTest, LocalAndWorldSettersUnderAMovedParent) {
+  struct Case {
+    const char* name;
+    std::function<void(Base&)> set;
+    Vec3 local, world;
+  };
+  // The child starts at local (1, 2, 3) under a parent at (10, 20, 30).
+  const std::vector<Case> cases = {
+      {"SetLocalPosition", [](Base& b) { b.SetLocalPosition({4, 5, 6}); }, {4, 5, 6}, {14, 25, 36}},
+      {"SetLocalPositionX", [](Base& b) { b.SetLocalPositionX(4); }, {4, 2, 3}, {14, 22, 33}},
+      {"SetLocalPositionY", [](Base& b) { b.SetLocalPositionY(5); }, {1, 5, 3}, {11, 25, 33}},
+      {"SetLocalPositionZ", [](Base& b) { b.SetLocalPositionZ(6); }, {1, 2, 6}, {11, 22, 36}},
+      {"SetPosition", [](Base& b) { b.SetPosition({4, 5, 6}); }, {-6, -15, -24}, {4, 5, 6}},
+      {"SetPositionX", [](Base& b) { b.SetPositionX(4); }, {-6, 2, 3}, {4, 22, 33}},
+      {"SetPositionY", [](Base& b) { b.SetPositionY(5); }, {1, -15, 3}, {11, 5, 33}},
+      {"SetPositionZ", [](Base& b) { b.SetPositionZ(6); }, {1, 2, -24}, {11, 22, 6}},
+  };
+  auto& parent = app.createObject("Parent");
+  parent.transform().setPosition({10, 20, 30});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Base& b = make(c.name, false, &parent);
+    b.object().transform().setLocalPosition({1, 2, 3});
+    c.set(b);
+    expectVec(b.GetLocalPosition(), c.local);
+    expectVec(b.GetPosition(), c.world);
+  }
 }
 
 TEST_F(BaseTest, RotateZKeepsTheAnglesReadWhenTheTweenIsMade) {

@@ -162,6 +162,26 @@ TEST_F(Pools, MisuseIsAnErrorThatChangesNothing) {
   EXPECT_EQ(pool->inactiveCount(), 0u);
 }
 
+// With waiting elements destroyed behind its back, the pool still hands out the one that lives
+// instead of cloning a new one.
+TEST_F(Pools, ASurvivorIsReusedWhenOthersWaitingWereDestroyed) {
+  start();
+  std::vector<Bullet*> out;
+  for (int i = 0; i < 8; ++i) out.push_back(&PoolsManager::RetrieveElement<Bullet>());
+  for (Bullet* b : out) PoolsManager::ReturnElement(*b);
+  auto* pool = PoolsManager::Find(typeid(Bullet));
+  ASSERT_NE(pool, nullptr);
+  ASSERT_EQ(pool->inactiveCount(), 8u);
+  for (size_t i = 0; i + 1 < out.size(); ++i) out[i]->object().destroy();
+  frames(1);
+  const engine::Ref<Bullet> survivor(out.back());
+  ASSERT_TRUE(survivor);
+  Bullet& again = PoolsManager::RetrieveElement<Bullet>();
+  EXPECT_EQ(&again, survivor.get()) << "a new clone was made while a returned element waited";
+  EXPECT_EQ(pool->inactiveCount(), 0u);
+  EXPECT_EQ(pool->holder()->childCount(), 1u);
+}
+
 TEST_F(Pools, ReturningAllLeavesElementsRetrievedByTheHooksOut) {
   start();
   Bullet& a = PoolsManager::RetrieveElement<Bullet>();
