@@ -18,6 +18,27 @@ struct Font {
   }
 };
 
+// Composes `text` with the cache and expects SDL_ttf's own picture of it: the same size and the
+// same alpha at every pixel.
+void expectComposedAsRendered(GlyphCache& cache, TTF_Font* font, int style, int outline, const char* text) {
+  TTF_SetFontStyle(font, style);
+  TTF_SetFontOutline(font, outline);
+  SurfacePtr expected(TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255}));
+  TTF_SetFontOutline(font, 0);
+  ASSERT_TRUE(expected);
+  const GlyphCache::Line line = cache.measure(font, style, outline, text);
+  ASSERT_EQ(line.w, expected->w);
+  ASSERT_EQ(line.h, expected->h);
+  std::vector<uint32_t> pixels(static_cast<size_t>(line.w * line.h));
+  cache.compose(font, style, outline, text, line, 0xFFFFFF, pixels.data(), line.w);
+  int differing = 0;
+  for (int y = 0; y < line.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(expected->pixels) + y * expected->pitch);
+    for (int x = 0; x < line.w; ++x) differing += (row[x] >> 24) != (pixels[static_cast<size_t>(y * line.w + x)] >> 24);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // A composed line is, pixel for pixel, the picture SDL_ttf renders of it: size, placement of
 // every glyph and the alpha where glyphs (or their outlines) overlap.
 TEST(GlyphCache, ComposesALineAsSdlTtfRendersIt) {
@@ -42,22 +63,7 @@ TEST(GlyphCache, ComposesALineAsSdlTtfRendersIt) {
                  std::to_string(c.outline));
     Font& f = fonts.emplace_back(c.size);
     ASSERT_TRUE(f.font);
-    TTF_SetFontStyle(f.font.get(), c.style);
-    TTF_SetFontOutline(f.font.get(), c.outline);
-    SurfacePtr expected(TTF_RenderUTF8_Blended(f.font.get(), c.text, SDL_Color{255, 255, 255, 255}));
-    TTF_SetFontOutline(f.font.get(), 0);
-    ASSERT_TRUE(expected);
-    const GlyphCache::Line line = cache.measure(f.font.get(), c.style, c.outline, c.text);
-    ASSERT_EQ(line.w, expected->w);
-    ASSERT_EQ(line.h, expected->h);
-    std::vector<uint32_t> pixels(static_cast<size_t>(line.w * line.h));
-    cache.compose(f.font.get(), c.style, c.outline, c.text, line, 0xFFFFFF, pixels.data(), line.w);
-    int differing = 0;
-    for (int y = 0; y < line.h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(expected->pixels) + y * expected->pitch);
-      for (int x = 0; x < line.w; ++x) differing += (row[x] >> 24) != (pixels[static_cast<size_t>(y * line.w + x)] >> 24);
-    }
-    EXPECT_EQ(differing, 0);
+    expectComposedAsRendered(cache, f.font.get(), c.style, c.outline, c.text);
   }
   const uint64_t rendered = cache.rendered();
   Font& again = fonts.emplace_back(40);
@@ -65,6 +71,23 @@ TEST(GlyphCache, ComposesALineAsSdlTtfRendersIt) {
   EXPECT_EQ(cache.rendered(), rendered + 4) << "a font opened anew has glyphs of its own";
   cache.measure(again.font.get(), TTF_STYLE_NORMAL, 0, "0123");
   EXPECT_EQ(cache.rendered(), rendered + 4) << "each glyph is rendered once";
+}
+
+// One font and one cache for every variant of the same letters, as the painter asks for a
+// label's outline and then its fill: each variant keeps glyphs of its own.
+TEST(GlyphCache, PlainOutlinedAndStyledGlyphsOfOneFontStayApart) {
+  GlyphCache cache;
+  Font f(40);
+  ASSERT_TRUE(f.font);
+  struct Variant {
+    int style, outline;
+  };
+  const Variant variants[] = {{TTF_STYLE_NORMAL, 0}, {TTF_STYLE_NORMAL, 3}, {TTF_STYLE_BOLD, 0}, {TTF_STYLE_BOLD, 3},
+                              {TTF_STYLE_NORMAL, 0}, {TTF_STYLE_NORMAL, 1}};
+  for (const Variant& v : variants) {
+    SCOPED_TRACE("style " + std::to_string(v.style) + " outline " + std::to_string(v.outline));
+    expectComposedAsRendered(cache, f.font.get(), v.style, v.outline, "A8g");
+  }
 }
 
 TEST(GlyphCache, DecodesUtf8AndReplacesWhatIsMalformed) {

@@ -187,6 +187,9 @@ TEST(Sequence, ALinkedOneRunsNothingOnceItsOwnerIsGoneHoweverItEnds) {
                      .onKill([&] { ++calls; });
     Tween t = valueTween(tweens, target, 1.f, 0.5f).linkTo(*owner).onComplete([&] { ++calls; }).onKill([&] { ++calls; });
     step(tweens, 0.1f);
+    const float reached = target.value;
+    ASSERT_GT(reached, 0.f);
+    ASSERT_LT(reached, 1.f);
     owner.reset();
     switch (end) {
       case End::Update: step(tweens, 1.f); break;
@@ -197,6 +200,7 @@ TEST(Sequence, ALinkedOneRunsNothingOnceItsOwnerIsGoneHoweverItEnds) {
       case End::KillAll: tweens.killAll(true); break;
     }
     EXPECT_EQ(calls, 0) << static_cast<int>(end);
+    EXPECT_EQ(target.value, reached) << static_cast<int>(end) << ": no snap to the end";
     EXPECT_FALSE(s.isAlive());
     EXPECT_FALSE(t.isAlive());
     EXPECT_EQ(tweens.tweenCount() + tweens.sequenceCount(), 0u);

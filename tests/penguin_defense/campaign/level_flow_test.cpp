@@ -26,6 +26,7 @@ struct LevelFlow : campaign_test::CampaignApp {
   EnemyHealthBar* objective = nullptr;
   PengwinHealth* penguin = nullptr;
   TimedSpawner* spawner = nullptr;
+  TimedSpawner* idleSpawner = nullptr;  // on a level not being played (inactive)
   std::vector<SceneObject*> levels;
   SceneObject* winPanel = nullptr;
   SceneObject* losePanel = nullptr;
@@ -82,6 +83,11 @@ struct LevelFlow : campaign_test::CampaignApp {
     spawner = &spawn.addComponent<TimedSpawner>();
     spawner->spawnTime = 100.f;
     spawner->spawnDelay = 100.f;
+    auto& idle = s.createObject("Spawner", levels[1]);
+    idle.setTag("spawn");
+    idleSpawner = &idle.addComponent<TimedSpawner>();
+    idleSpawner->spawnTime = 100.f;
+    idleSpawner->spawnDelay = 100.f;
     for (const char* name : {"Enemy A", "Enemy B"}) {
       auto& e = s.createObject(name);
       e.setTag("Enemy");
@@ -137,6 +143,7 @@ TEST_F(LevelFlow, ReachingTheObjectiveRunsTheWinSequenceOnce) {
   EXPECT_TRUE(winPanel->activeSelf());
   EXPECT_FALSE(losePanel->activeSelf());
   EXPECT_TRUE(spawner->stopspawning);
+  EXPECT_TRUE(idleSpawner->stopspawning) << "a spawner of a level not being played stops too";
   EXPECT_EQ(stopped("background"), 1u);
   EXPECT_EQ(played("win"), 1u);
   EXPECT_EQ(played("explode"), 2u);
@@ -165,6 +172,7 @@ TEST_F(LevelFlow, TenHitsFromFullHealthLoseTheLevel) {
   EXPECT_TRUE(losePanel->activeSelf());
   EXPECT_FALSE(winPanel->activeSelf());
   EXPECT_TRUE(spawner->stopspawning);
+  EXPECT_TRUE(idleSpawner->stopspawning) << "a spawner of a level not being played stops too";
   EXPECT_EQ(played("explode"), 2u);  // once per enemy, though both the penguin and the controller test
   frames(10);
   EXPECT_EQ(played("explode"), 2u);
@@ -232,11 +240,16 @@ TEST_F(LevelFlow, PanelButtonsOpenTheirSceneAndKeepOrClearTheStoredKeys) {
       {"new campaign", &CoinsManager::battle, "Main", false, false, true},
   };
   const char* const otherGame[] = {"BestScore", "CoinsCount", "Power", "Speed"};
+  // Written out here, not taken from the campaign's own list, so a key missing there shows.
+  const char* const campaignKeys[] = {"score", "kill", "lnumber", "levelindex", "gamelevel", "speedshoot", "bulletsindex",
+                                      "bulletsindex2", "bulletsindex3", "bulletsindex4", "Powercost", "Powercost2",
+                                      "Powercost3", "Powercost4", "towerindex", "towerindex2", "towerindex3", "towerindex4",
+                                      "bulletsindexP", "prefabsIndex", "coins", "shopshipindex", "canshot1", "canshot2"};
   openBattle();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     opened.clear();
-    for (std::string_view key : campaign::keys::kAll) store->setInt(key, 3);
+    for (const char* key : campaignKeys) store->setInt(key, 3);
     for (std::string_view key : sound_keys::kAll) store->setInt(key, 1);
     store->setInt("score", 12);
     store->setInt("lnumber", 1);
@@ -249,7 +262,7 @@ TEST_F(LevelFlow, PanelButtonsOpenTheirSceneAndKeepOrClearTheStoredKeys) {
     EXPECT_EQ(store->hasKey("lnumber"), c.keepsLevel);
     for (const char* key : otherGame) EXPECT_EQ(store->getInt(key), 99) << key;
     if (c.reset) {
-      for (std::string_view key : campaign::keys::kAll) {
+      for (std::string_view key : campaignKeys) {
         if (key != "gamelevel") {
           EXPECT_FALSE(store->hasKey(key)) << key;
         }

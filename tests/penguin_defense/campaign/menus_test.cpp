@@ -177,6 +177,16 @@ TEST_F(Loading, WithoutAStoredLevelTheTutorialOpensAndTheBarFollowsTheLoad) {
   }
 }
 
+// The screen's hold counts real seconds: a clock paused by a menu does not hold the load.
+TEST_F(Loading, APausedClockDoesNotHoldTheLoad) {
+  app.time().setTimeScale(0.f);
+  const double start = app.time().unscaledTimePrecise();
+  load();
+  EXPECT_EQ(opened["Tutorial"], 1);
+  EXPECT_GE(app.time().unscaledTimePrecise() - start, loadingLevel::kShownBeforeLoad);
+  app.time().setTimeScale(1.f);
+}
+
 TEST_F(Loading, AfterANewCampaignTheBattleOpens) {
   store->setInt("gamelevel", 1);
   frames(1);
