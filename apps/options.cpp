@@ -10,6 +10,11 @@
 #include <iostream>
 #include <limits>
 
+// The project's version, given by the build from its one definition.
+#ifndef ARCADE_VERSION
+#error "ARCADE_VERSION is defined by the build"
+#endif
+
 namespace arcade {
 
 namespace {
@@ -58,6 +63,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   Options o;
   std::string logLevel = "warning";
   CLI::App cli{"arcade: a stone shooter and a penguin defense campaign", "arcade"};
+  cli.set_version_flag("--version", "arcade " ARCADE_VERSION, "print the version and exit");
   cli.add_option("--scene", o.scene, "open this scene of the build list first")->check(kNonEmpty);
   cli.add_option("--scene-file", o.sceneFile, "open this scene file first")->check(CLI::ExistingFile);
   cli.add_flag("--headless", o.headless, "run without window and sound");
@@ -82,6 +88,9 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << '\n';
     return 0;
   } catch (const CLI::ParseError& e) {
     // One line, as game executables do; the exit status tells scripts what happened.

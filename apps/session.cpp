@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "apps/assembly.h"
+#include "apps/installed_assets.h"
 #include "engine/assets/install_assets.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/scene_dump.h"
@@ -30,6 +31,7 @@ namespace arcade {
 std::filesystem::path assetsFolder(const Options& options) {
   if (!options.assets.empty()) return options.assets;
   if (const char* env = std::getenv("ARCADE_ASSETS"); env && *env) return env;
+  if (std::filesystem::path installed = installedAssetsFolder(); !installed.empty()) return installed;
   return ARCADE_SOURCE_ASSETS;
 }
 
