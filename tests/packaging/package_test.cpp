@@ -51,7 +51,7 @@ TEST(DebianPackage, CarriesTheTreeWithTheLibrariesItNeeds) {
 
   const ProgramRun contents = runProgram({"dpkg-deb", "--contents", deb.string()});
   ASSERT_EQ(contents.status, 0) << contents.err;
-  for (const char* file : {"./usr/bin/arcade", "./usr/share/arcade/build.json", "./usr/share/arcade/scenes/Main.json",
+  for (const char* file : {"./usr/games/arcade", "./usr/share/arcade/build.json", "./usr/share/arcade/scenes/Main.json",
                            "./usr/share/applications/" ARCADE_APP_ID ".desktop", "./usr/share/metainfo/" ARCADE_APP_ID ".metainfo.xml",
                            "./usr/share/icons/hicolor/scalable/apps/arcade.svg", "./usr/share/icons/hicolor/256x256/apps/arcade.png",
                            "./usr/share/man/man6/arcade.6.gz", "./usr/share/doc/arcade/copyright", "./usr/share/doc/arcade/changelog.gz"})
