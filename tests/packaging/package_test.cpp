@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,4 +63,13 @@ TEST(DebianPackage, CarriesTheTreeWithTheLibrariesItNeeds) {
     EXPECT_NE(entry.find(" root/root "), std::string::npos) << entry;
     EXPECT_TRUE(entry.find(" ./usr/") != std::string::npos || entry.ends_with(" ./")) << entry;
   }
+
+  // Debian's checker finds no error in it (its warnings are for people to weigh).
+  if (!arcade_test::onPath("lintian")) {
+    std::cout << "lintian not found: the package is not checked against Debian's policy\n";
+    return;
+  }
+  const ProgramRun lint = runProgram({"lintian", deb.string()});
+  EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
+  EXPECT_EQ(lint.out.find("E: "), std::string::npos) << lint.out;
 }
