@@ -78,7 +78,13 @@ void Session::openFirstScene() {
   std::string name = options_.scene;
   if (options_.sceneFile.empty() && name.empty()) {
     const auto& list = app.scenes().buildList();
-    if (list.empty()) throw std::runtime_error("the build list (assets/build.json) names no scene to open");
+    if (list.empty()) {
+      // A program copied without its assets finds no build list at all: say where it looked.
+      const std::filesystem::path file = assetsFolder(options_) / "build.json";
+      throw std::runtime_error(std::filesystem::is_regular_file(file)
+                                   ? "the build list " + file.string() + " names no scene to open"
+                                   : "no build list at " + file.string() + ": --assets names the assets folder");
+    }
     name = list.front();
   }
   if (!options_.sceneFile.empty() && !std::filesystem::is_regular_file(options_.sceneFile))

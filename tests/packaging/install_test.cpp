@@ -103,22 +103,34 @@ TEST(InstalledTree, RunsMovedAndCopiedLikeTheBuildTree) {
       << R"({"scenes": ["StoneShooter", "Launcher", "Tutorial", "Main", "ZURA - dazevuz"]})";
   const std::string copied = (copy / "bin" / "arcade").string();
   const std::vector<std::string> firstScene = {"--headless", "--memory-store", "--frames", "10", "--report", "json"};
+  const fs::path empty = scratch.path / "no assets";
+  fs::create_directories(empty);
   struct Case {
     const char* what;
     std::vector<std::string> extra;
     std::map<std::string, std::string> env;
-    const char* scene;
+    std::string scene;  // the scene opened, or the line refusing the run (status 2)
+    bool refused = false;
   } cases[] = {
       {"its own assets", {}, {}, "StoneShooter"},
       {"--assets", {"--assets", ARCADE_SOURCE_ASSETS}, {}, "Launcher"},
       {"$ARCADE_ASSETS", {}, {{"ARCADE_ASSETS", ARCADE_SOURCE_ASSETS}}, "Launcher"},
       {"--assets over $ARCADE_ASSETS", {"--assets", (copy / "share" / "arcade").string()}, {{"ARCADE_ASSETS", ARCADE_SOURCE_ASSETS}}, "StoneShooter"},
+      {"$ARCADE_ASSETS naming a folder with no assets", {}, {{"ARCADE_ASSETS", empty.string()}},
+       "arcade: no build list at " + (empty / "build.json").string() + ": --assets names the assets folder\n", true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {copied};
     argv.insert(argv.end(), firstScene.begin(), firstScene.end());
     argv.insert(argv.end(), c.extra.begin(), c.extra.end());
-    EXPECT_EQ(report(runProgram(argv, {.workingFolder = work, .setEnv = c.env})).value("scene", ""), c.scene) << c.what;
+    const ProgramRun r = runProgram(argv, {.workingFolder = work, .setEnv = c.env});
+    if (c.refused) {
+      EXPECT_EQ(r.status, 2) << c.what;
+      EXPECT_EQ(r.err, c.scene) << c.what;
+      EXPECT_EQ(r.out, "") << c.what;
+    } else {
+      EXPECT_EQ(report(r).value("scene", ""), c.scene) << c.what;
+    }
   }
 
   // Without --settings the store is the user's, as from the build tree.
