@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,16 @@ TEST(InstalledTree, CarriesTheDesktopFilesLicencesAndOneVersion) {
   const std::string metainfo = readFile(tree / "share/metainfo" / (id + ".metainfo.xml"));
   ASSERT_TRUE(std::regex_search(metainfo, m, std::regex(R"re(<release version="([^"]+)")re"))) << metainfo;
   EXPECT_EQ(version.out, "arcade " + m[1].str() + "\n");
+  // Wrong arguments beside --version are refused as without it: one line, status 2.
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"--version", "--no-such-flag"}, {"--frames", "x", "--version"}, {"--version", "--settings", ""}}) {
+    std::vector<std::string> argv = {(tree / "bin/arcade").string()};
+    argv.insert(argv.end(), wrong.begin(), wrong.end());
+    const ProgramRun r = runProgram(argv);
+    EXPECT_EQ(r.status, 2) << wrong[0] << " " << wrong[1];
+    EXPECT_EQ(r.out, "") << wrong[0] << " " << wrong[1];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
   const std::string changelog = readGzip(tree / "share/doc/arcade/changelog.gz");
   EXPECT_EQ(changelog.rfind("arcade (" + m[1].str() + ") ", 0), 0u) << changelog;
   const std::string manual = readGzip(tree / "share/man/man6/arcade.6.gz");
