@@ -10,6 +10,11 @@
 #include <iostream>
 #include <limits>
 
+// The project's version, given by the build from its one definition.
+#ifndef ARCADE_VERSION
+#error "ARCADE_VERSION is defined by the build"
+#endif
+
 namespace arcade {
 
 namespace {
@@ -58,6 +63,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   Options o;
   std::string logLevel = "warning";
   CLI::App cli{"arcade: a stone shooter and a penguin defense campaign", "arcade"};
+  bool version = false;
+  cli.add_flag("--version", version, "print the version and exit");
   cli.add_option("--scene", o.scene, "open this scene of the build list first")->check(kNonEmpty);
   cli.add_option("--scene-file", o.sceneFile, "open this scene file first")->check(CLI::ExistingFile);
   cli.add_flag("--headless", o.headless, "run without window and sound");
@@ -90,6 +97,11 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
       if (c == '\n') c = ' ';
     std::fprintf(stderr, "arcade: %s (see --help)\n", msg.c_str());
     return 2;
+  }
+  // Only once every argument is sound: wrong ones beside --version were refused above.
+  if (version) {
+    std::cout << "arcade " ARCADE_VERSION "\n";
+    return 0;
   }
   o.logLevel = *engine::logLevelNamed(logLevel);
   return o;

@@ -23,7 +23,7 @@ struct Options {
   std::string screenshot;   // a PNG of the last frame
   std::string report;       // "json": print the run's figures at the end
   bool dumpScene = false;   // print the live scene tree at the end
-  std::string assets;       // the assets folder (default: beside the executable's sources)
+  std::string assets;       // the assets folder (default: the installed tree's, else the sources')
   engine::LogLevel logLevel = engine::Log::kDefaultConsoleLevel;  // the least severe line shown on stderr
   std::string input;        // an input script to play (apps/input_script.h)
   std::string record;       // where the window's input is written as an input script

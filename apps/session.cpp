@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "apps/assembly.h"
+#include "apps/installed_assets.h"
 #include "engine/assets/install_assets.h"
 #include "engine/assets/registry.h"
 #include "engine/assets/scene_dump.h"
@@ -30,6 +31,7 @@ namespace arcade {
 std::filesystem::path assetsFolder(const Options& options) {
   if (!options.assets.empty()) return options.assets;
   if (const char* env = std::getenv("ARCADE_ASSETS"); env && *env) return env;
+  if (std::filesystem::path installed = installedAssetsFolder(); !installed.empty()) return installed;
   return ARCADE_SOURCE_ASSETS;
 }
 
@@ -76,7 +78,13 @@ void Session::openFirstScene() {
   std::string name = options_.scene;
   if (options_.sceneFile.empty() && name.empty()) {
     const auto& list = app.scenes().buildList();
-    if (list.empty()) throw std::runtime_error("the build list (assets/build.json) names no scene to open");
+    if (list.empty()) {
+      // A program copied without its assets finds no build list at all: say where it looked.
+      const std::filesystem::path file = assetsFolder(options_) / "build.json";
+      throw std::runtime_error(std::filesystem::is_regular_file(file)
+                                   ? "the build list " + file.string() + " names no scene to open"
+                                   : "no build list at " + file.string() + ": --assets names the assets folder");
+    }
     name = list.front();
   }
   if (!options_.sceneFile.empty() && !std::filesystem::is_regular_file(options_.sceneFile))

@@ -49,7 +49,8 @@ class Session {
   std::unique_ptr<engine::Application> app_;
 };
 
-// The assets folder: --assets, else $ARCADE_ASSETS, else the source tree's assets/.
+// The assets folder: --assets, else $ARCADE_ASSETS, else an installed tree's own (beside the
+// executable), else the source tree's assets/.
 std::filesystem::path assetsFolder(const Options& options);
 
 }  // namespace arcade

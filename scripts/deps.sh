@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev zlib1g-dev fonts-dejavu-core xvfb libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3
+  librsvg2-bin desktop-file-utils help2man dpkg-dev file
 )
 
 missing=()
