@@ -175,6 +175,9 @@ int run(const Options& given) {
       }
     }
     memory.end = residentKiB();
+    if (player && player->unplayed() > 0)
+      std::fprintf(stderr, "arcade: the run ended before %zu of the input script's events were played (a finger lands or lifts once a frame; more --frames would play them)\n",
+                   player->unplayed());
     if (recorder) writeInputScript(options.record, recorder->script());
     if (windowFrame)
       frontend::writePng(*windowFrame, options.screenshot);

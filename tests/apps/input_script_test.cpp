@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include "apps/input_script.h"
+#include "apps/input_script_player.h"
 #include "apps/launcher.h"
 #include "engine/core/application.h"
+#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "tests/support/player_view.h"
 #include "tests/support/process.h"
@@ -38,6 +40,13 @@ struct ScriptFile : ::testing::Test {
 
 TEST_F(ScriptFile, EachMistakeIsNamedWithTheFileTheEntryAndTheReason) {
   const std::string down = R"({"frame": 1, "finger": 0, "phase": "down", "x": 10, "y": 20})";
+  // Values no script needs, deep or long enough to exhaust the stack or flood the terminal if a
+  // message printed them whole.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string huge(3 << 20, 'k');
+  auto event = [](const std::string& field, const std::string& value) {
+    return R"({"events": [{"frame": 1, )" + field + ": " + value + "}]}";
+  };
   struct Row {
     std::string script, message;
   } rows[] = {
@@ -70,13 +79,25 @@ TEST_F(ScriptFile, EachMistakeIsNamedWithTheFileTheEntryAndTheReason) {
       {R"({"events": [)" + down + R"(, {"frame": 2, "finger": 0, "phase": "cancel", "x": 1, "y": 1}]})",
        "events[1]: a cancelled touch has no position"},
       {R"({"events": [{"frame": 1, "screen": [100, 0]}]})", "events[0].screen[1]: is 0, outside 1 to 16384"},
+      {event(R"("key")", deep), "/events/0/key/0/0/0"},
+      {event(R"("finger": 0, "phase")", deep), "nested deeper than 64 levels"},
+      {event(R"("window")", deep), "nested deeper than 64 levels"},
+      {event(R"("key")", "[[[[1]]]]"), "events[0].key: is a list, not \"back\""},
+      {event(R"("finger": 0, "phase": "down", "x": 1e400, "y")", "1"), "line 1, column 65: number overflow parsing '1e400'"},
+      {R"({"frames": -1e400, "events": []})", "number overflow parsing '-1e400'"},
+      {event(R"("finger": 0, "phase": "down", "y": 1, "x")", "1" + std::string(400, '0')), "number overflow parsing '1000"},
+      {event(R"("key")", '"' + huge + '"'), "events[0].key: is \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\"..., not \"back\""},
+      {event('"' + huge + '"', "1"), "has an unknown field \"kkkk"},
+      {event(R"("key")", '"' + huge), "is not JSON: syntax error"},
+      {R"({"events": [], "events": []})", "duplicate key \"events\""},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.script);
+    SCOPED_TRACE(r.script.substr(0, 200));
     const std::string what = error(r.script);
     EXPECT_EQ(what.rfind(file.string() + ": ", 0), 0u) << what;
     EXPECT_NE(what.find(r.message), std::string::npos) << what;
     EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    EXPECT_LT(what.size(), file.string().size() + 400) << what.substr(0, 1000);
   }
   fs::remove(file);
   try {
@@ -163,6 +184,28 @@ TEST_F(ScriptFile, APlayedScriptTapsWhereItSaysOnTheScriptsScreenAndGoesBack) {
   EXPECT_EQ(view.app().get<engine::Screen>().width(), 540);
   EXPECT_EQ(view.app().get<engine::Screen>().height(), 960);
   EXPECT_EQ(scenes, (std::vector<std::string>{"StoneShooter", "Launcher"}));
+}
+
+// A cancel ends the touch as a lift does: the same finger may go down again, and the frames see
+// it land, be taken away and land anew where the script says.
+TEST_F(ScriptFile, ACancelledFingerGoesDownAgain) {
+  arcade_test::PlayerView view("Launcher");
+  write(R"({"screen": [540, 960], "events": [
+    {"frame": 1, "finger": 0, "phase": "down", "x": 10, "y": 950},
+    {"frame": 2, "finger": 0, "phase": "cancel"},
+    {"frame": 3, "finger": 0, "phase": "down", "x": 50, "y": 950},
+    {"frame": 4, "finger": 0, "phase": "up"}]})");
+  arcade::ScriptPlayer player(view.app(), arcade::readInputScript(file), nullptr, true);
+  std::vector<std::pair<engine::TouchPhase, float>> seen;
+  for (int64_t i = 0; i < player.length(); ++i) {
+    player.beforeFrame();
+    view.frames(1);
+    if (const engine::Touch* t = view.app().get<engine::Input>().findTouch(0)) seen.emplace_back(t->phase, t->position.x);
+  }
+  using engine::TouchPhase;
+  EXPECT_EQ(seen, (std::vector<std::pair<TouchPhase, float>>{
+                      {TouchPhase::Began, 10.f}, {TouchPhase::Canceled, 10.f}, {TouchPhase::Began, 50.f}, {TouchPhase::Ended, 50.f}}));
+  EXPECT_EQ(player.unplayed(), 0u);
 }
 
 // Through the executable: a bad script or a --record with no window stops the run with one line
