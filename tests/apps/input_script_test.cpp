@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "apps/input_script.h"
@@ -208,30 +209,76 @@ TEST_F(ScriptFile, ACancelledFingerGoesDownAgain) {
   EXPECT_EQ(player.unplayed(), 0u);
 }
 
-// Through the executable: a bad script or a --record with no window stops the run with one line
-// and status 2 before anything is opened (no settings file appears).
+// Through the executable: a bad script, a path that is no script file (a FIFO would wait for a
+// writer forever), a recording target that is no file or a --record with no window stop the run
+// at once with one line and status 2 before anything is opened (no settings file appears).
 TEST_F(ScriptFile, TheExecutableRefusesABadScriptAndARecordingWithoutAWindow) {
   const fs::path settings = fs::temp_directory_path() / ("input_script_settings_" + std::to_string(::getpid()) + ".db");
+  const fs::path fifo = fs::temp_directory_path() / ("input_script_fifo_" + std::to_string(::getpid()));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   write(R"({"events": [{"frame": 3, "finger": 0, "phase": "up"}]})");
+  const arcade_test::Launch noDisplay{.unset = {"DISPLAY", "WAYLAND_DISPLAY"}};
+  const std::string never = (fs::temp_directory_path() / "never.json").string();
   struct Row {
-    std::string environment, args, message;
+    arcade_test::Launch launch;
+    std::vector<std::string> args;
+    std::string message;
   } rows[] = {
-      {"", "--headless --input " + file.string(), file.string() + ": events[0]: finger 0 goes up but is not down"},
-      {"", "--headless --input /nonexistent/script.json", "--input"},
-      {"env -u DISPLAY -u WAYLAND_DISPLAY", "--record " + (fs::temp_directory_path() / "never.json").string(),
-       "--record needs a window, and there is no display here"},
-      {"", "--headless --record x.json", "--headless excludes --record"},
-      {"", "--input " + file.string() + " --record x.json", "excludes"},
+      {{}, {"--headless", "--input", file.string()}, file.string() + ": events[0]: finger 0 goes up but is not down"},
+      {{}, {"--headless", "--input", "/nonexistent/script.json"}, "--input"},
+      {{}, {"--headless", "--input", fifo.string()}, fifo.string() + ": is a FIFO, not an input script"},
+      {{}, {"--headless", "--input", "/dev/zero"}, "/dev/zero: is a character device, not an input script"},
+      {{}, {"--headless", "--input", fs::temp_directory_path().string()}, "--input"},
+      {noDisplay, {"--record", never}, "--record needs a window, and there is no display here"},
+      {noDisplay, {"--record", fifo.string()}, "--record " + fifo.string() + ": a FIFO is there, not an input script"},
+      {noDisplay, {"--record", fs::temp_directory_path().string()}, "a folder is there, not an input script"},
+      {noDisplay, {"--record", "/dev/null"}, "a character device is there"},
+      {noDisplay, {"--record", "/nonexistent/x.json"}, "--record /nonexistent/x.json: its folder does not exist"},
+      {{}, {"--headless", "--record", "x.json"}, "--headless excludes --record"},
+      {{}, {"--input", file.string(), "--record", "x.json"}, "excludes"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.args);
-    arcade_test::Process run(ARCADE_EXE, r.args + " --settings " + settings.string(), r.environment);
+    SCOPED_TRACE(::testing::PrintToString(r.args));
+    std::vector<std::string> args = r.args;
+    args.insert(args.end(), {"--settings", settings.string()});
+    arcade_test::Process run(ARCADE_EXE, args, r.launch);
     EXPECT_EQ(run.finish(), 2);
     EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(fs::exists(settings));
   }
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "never.json"));
+  EXPECT_FALSE(fs::exists(never));
+  fs::remove(fifo);
+}
+
+// Taps faster than frames wait for later frames: the run the script sets (one past its last
+// event) ends before the last ones and says so in one line; with frames enough they all play.
+TEST_F(ScriptFile, TheRunTellsOfTheScriptsEventsItEndedBeforePlaying) {
+  write(R"({"events": [
+    {"frame": 0, "finger": 0, "phase": "down", "x": 5, "y": 5}, {"frame": 0, "finger": 0, "phase": "up"},
+    {"frame": 0, "finger": 0, "phase": "down", "x": 5, "y": 5}, {"frame": 0, "finger": 0, "phase": "up"},
+    {"frame": 1, "finger": 1, "phase": "down", "x": 5, "y": 5}, {"frame": 1, "finger": 1, "phase": "up"}]})");
+  struct Row {
+    std::vector<std::string> frames;
+    std::string said;
+  } rows[] = {
+      {{}, "arcade: the run ended before 3 of the input script's events were played"},
+      {{"--frames", "1"}, "arcade: the run ended before 5 of the input script's events were played"},
+      {{"--frames", "4"}, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::PrintToString(r.frames));
+    std::vector<std::string> args{"--headless", "--memory-store", "--scene", "Launcher", "--input", file.string()};
+    args.insert(args.end(), r.frames.begin(), r.frames.end());
+    arcade_test::Process run(ARCADE_EXE, args);
+    EXPECT_EQ(run.finish(), 0) << run.err;
+    if (r.said.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.rfind(r.said, 0), 0u) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+  }
 }
 
 }  // namespace
