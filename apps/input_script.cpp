@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -43,12 +44,18 @@ constexpr std::array<std::string_view, 8> kEventFields = {"frame", "finger", "ph
 // Messages quote at most this many bytes of a text from the file.
 constexpr size_t kQuoted = 40;
 
-// The first `limit` bytes of text, cut where a character starts, with "..." when cut.
-std::string prefix(const std::string& text, size_t limit) {
-  if (text.size() <= limit) return text;
+// How many bytes of text a quote of at most `limit` bytes takes, cut where a character starts.
+size_t fitting(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text.size();
   size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut) + "...";
+  return cut;
+}
+
+// The start of text, with "..." when it was cut.
+std::string prefix(const std::string& text, size_t limit) {
+  const size_t n = fitting(text, limit);
+  return n == text.size() ? text : text.substr(0, n) + "...";
 }
 
 // A value of the file as a message shows it: a short text or number as written, a long text
@@ -56,9 +63,8 @@ std::string prefix(const std::string& text, size_t limit) {
 std::string shown(const json& j) {
   if (j.is_string()) {
     const std::string& text = j.get_ref<const std::string&>();
-    if (text.size() <= kQuoted) return json(text).dump();
-    const std::string start = prefix(text, kQuoted);
-    return json(start.substr(0, start.size() - 3)).dump() + "...";
+    const size_t n = fitting(text, kQuoted);
+    return json(text.substr(0, n)).dump() + (n < text.size() ? "..." : "");
   }
   if (j.is_array()) return "a list";
   if (j.is_object()) return "an object";
