@@ -6,20 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <deque>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/best_times.h"
 #include "engine/core/application.h"
 #include "engine/input/input.h"
 
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using Clock = bench::BestTimes::Clock;
 
 void InputFrameWithTapBacklogVsQueue(benchmark::State& state) {
   const int taps = static_cast<int>(state.range(0));
@@ -44,7 +42,7 @@ void InputFrameWithTapBacklogVsQueue(benchmark::State& state) {
   Touch touches[2] = {};
 
   uint64_t allocs = 0;
-  double bestFloor = 1e300, bestFrame = 1e300;
+  bench::BestTimes best;
   float x = 0;
   for (auto _ : state) {
     x += 1.f;
@@ -70,13 +68,11 @@ void InputFrameWithTapBacklogVsQueue(benchmark::State& state) {
     benchmark::DoNotOptimize(input.touchCount());
     queue.push_back(tap);
     refill();
-    bestFloor = std::min(bestFloor, seconds(t1 - t0));
-    bestFrame = std::min(bestFrame, seconds(t2 - t1));
-    state.SetIterationTime(seconds(t2 - t1));
+    best.add(state, t1 - t0, t2 - t1);
   }
-  state.counters["frame_ns"] = 1e9 * bestFrame;
-  state.counters["queue_ns"] = 1e9 * bestFloor;
-  state.counters["ratio"] = bestFrame / bestFloor;
+  state.counters["frame_ns"] = 1e9 * best.measuredSeconds();
+  state.counters["queue_ns"] = 1e9 * best.floorSeconds();
+  state.counters["ratio"] = best.ratio();
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(InputFrameWithTapBacklogVsQueue)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kNanosecond);
