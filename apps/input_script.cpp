@@ -1,14 +1,25 @@
 #include "apps/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_document.h"
 #include "engine/input/screen.h"
+#include "engine/store/settings_path.h"
 
 namespace arcade {
 
@@ -28,6 +39,37 @@ const std::map<std::string, WindowChange> kWindowChanges = {{"focus-lost", Windo
                                                              {"minimised", WindowChange::Minimised},
                                                              {"restored", WindowChange::Restored}};
 const std::set<std::string> kKeys = {"back"};
+constexpr std::array<std::string_view, 8> kEventFields = {"frame", "finger", "phase", "x", "y", "key", "window", "screen"};
+
+// Messages quote at most this many bytes of a text from the file.
+constexpr size_t kQuoted = 40;
+
+// How many bytes of text a quote of at most `limit` bytes takes, cut where a character starts.
+size_t fitting(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text.size();
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+// The start of text, with "..." when it was cut.
+std::string prefix(const std::string& text, size_t limit) {
+  const size_t n = fitting(text, limit);
+  return n == text.size() ? text : text.substr(0, n) + "...";
+}
+
+// A value of the file as a message shows it: a short text or number as written, a long text
+// by its start, a list or object by what it is.
+std::string shown(const json& j) {
+  if (j.is_string()) {
+    const std::string& text = j.get_ref<const std::string&>();
+    const size_t n = fitting(text, kQuoted);
+    return json(text.substr(0, n)).dump() + (n < text.size() ? "..." : "");
+  }
+  if (j.is_array()) return "a list";
+  if (j.is_object()) return "an object";
+  return j.dump();
+}
 
 template <class Map, class Value>
 std::string nameOf(const Map& names, Value v) {
@@ -49,7 +91,7 @@ class Reader {
       fail(where, "is not a whole number");
     const double v = j.get<double>();
     if (v < static_cast<double>(lo) || v > static_cast<double>(hi))
-      fail(where, "is " + j.dump() + ", outside " + std::to_string(lo) + " to " + std::to_string(hi));
+      fail(where, "is " + shown(j) + ", outside " + std::to_string(lo) + " to " + std::to_string(hi));
     return static_cast<int64_t>(v);
   }
 
@@ -69,14 +111,14 @@ class Reader {
       if (auto it = names.find(j.get<std::string>()); it != names.end()) return it->second;
     std::string known;
     for (const auto& [name, value] : names) known += (known.empty() ? "" : ", ") + name;
-    fail(where, "is " + j.dump() + ", not one of " + known);
+    fail(where, "is " + shown(j) + ", not one of " + known);
   }
 
   ScriptEvent event(const json& e, const std::string& where, int64_t previousFrame) {
     if (!e.is_object()) fail(where, "is not an object");
     for (const auto& [key, value] : e.items())
-      if (!std::set<std::string>{"frame", "finger", "phase", "x", "y", "key", "window", "screen"}.count(key))
-        fail(where, "has an unknown field \"" + key + "\"");
+      if (std::find(kEventFields.begin(), kEventFields.end(), key) == kEventFields.end())
+        fail(where, "has an unknown field " + shown(key));
     if (!e.contains("frame")) fail(where, "has no \"frame\"");
     ScriptEvent ev;
     ev.frame = integer(e["frame"], where + ".frame", 0, kMaxFrame);
@@ -92,7 +134,7 @@ class Reader {
 
     if (e.contains("key")) {
       ev.kind = ScriptEvent::Kind::Key;
-      if (!e["key"].is_string() || !kKeys.count(e["key"].get<std::string>())) fail(where + ".key", "is " + e["key"].dump() + ", not \"back\"");
+      if (!e["key"].is_string() || !kKeys.count(e["key"].get<std::string>())) fail(where + ".key", "is " + shown(e["key"]) + ", not \"back\"");
       ev.key = e["key"].get<std::string>();
       return ev;
     }
@@ -132,18 +174,49 @@ class Reader {
     return ev;
   }
 
+  // The whole file. Only a regular file is read: a FIFO, a device or a folder is refused before
+  // anything waits on it.
+  std::string bytes() const {
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) fail("", std::string("cannot be opened: ") + std::strerror(errno));
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      const std::string there = engine::whatStandsAt(engine::followLinks(file_));
+      fail("", "is " + (there.empty() ? std::string("not a regular file") : there) + ", not an input script");
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    for (;;) {
+      if (got == text.size()) text.resize(text.size() + 65536);
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail("", std::string("cannot be read: ") + std::strerror(errno));
+      }
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    return text;
+  }
+
   InputScript script() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) fail("", "cannot be opened");
+    // Nesting and numbers are bounded as in scene files, before any value is looked at.
     json j;
     try {
-      j = json::parse(in);
-    } catch (const json::parse_error& e) {
-      fail("", std::string("is not JSON: ") + e.what());
+      j = std::move(engine::parseJsonDocument(bytes(), file_.string(), engine::KeyOrder::Dropped).value);
+    } catch (const engine::SceneFileError& e) {
+      const bool syntax = e.reason().rfind("syntax error", 0) == 0;
+      fail(prefix(e.where(), 5 * kQuoted), (syntax ? "is not JSON: " : "") + prefix(e.reason(), 4 * kQuoted));
     }
     if (!j.is_object()) fail("", "is not a JSON object with \"events\"");
     for (const auto& [key, value] : j.items())
-      if (key != "screen" && key != "frames" && key != "events") fail("", "has an unknown field \"" + key + "\"");
+      if (key != "screen" && key != "frames" && key != "events") fail("", "has an unknown field " + shown(key));
     InputScript s;
     s.width = engine::Screen::kDefaultWidth;
     s.height = engine::Screen::kDefaultHeight;

@@ -20,6 +20,8 @@ int64_t ScriptPlayer::length() const {
   return script_.events.empty() ? 0 : script_.events.back().frame + 1;
 }
 
+size_t ScriptPlayer::unplayed() const { return script_.events.size() - next_ + app_.get<engine::Input>().pendingEvents(); }
+
 Vec2 ScriptPlayer::toScreen(Vec2 p) const {
   const auto& screen = app_.get<engine::Screen>();
   const float sx = static_cast<float>(screen.width()) / static_cast<float>(width_);

@@ -7,6 +7,10 @@
 // recording replays exactly; in a window the positions are scaled from the script's screen
 // to the window's. A touch the input refuses (the window's own mouse holds that finger) is
 // logged and skipped.
+//
+// A finger lands or lifts at most once a frame, so taps faster than frames wait in the input
+// for later ones; those still waiting when the run ends, with any events the run did not reach,
+// are the script's unplayed events, which the run reports in one line.
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +31,8 @@ class ScriptPlayer {
   void beforeFrame();
   // The frames the script covers: its "frames", else one past its last event.
   int64_t length() const;
+  // Events of the script no frame has seen yet: not handed on, or waiting in the input.
+  size_t unplayed() const;
 
  private:
   void play(const ScriptEvent& e, size_t index);

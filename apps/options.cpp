@@ -40,16 +40,19 @@ CLI::Validator finiteRange(double low, double high) {
       "FINITE " + std::string(range));
 }
 
-// Digits only: a sign or a number past 64 bits would otherwise wrap to a seed nobody asked for.
-const CLI::Validator kSeed(
-    [](std::string& value) {
-      uint64_t v = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-      if (value.empty() || ec != std::errc() || end != value.data() + value.size())
-        return "'" + value + "' is not a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max());
-      return std::string();
-    },
-    "0.." + std::to_string(std::numeric_limits<uint64_t>::max()));
+// Digits only, up to `high`: a sign, a space, a base prefix or a number past 64 bits would
+// otherwise be read as a number nobody asked for.
+CLI::Validator wholeNumber(uint64_t high) {
+  return CLI::Validator(
+      [high](std::string& value) {
+        uint64_t v = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (value.empty() || ec != std::errc() || end != value.data() + value.size() || v > high)
+          return "'" + value + "' is not a whole number from 0 to " + std::to_string(high);
+        return std::string();
+      },
+      "0.." + std::to_string(high));
+}
 
 const CLI::Validator kLogLevel(
     [](std::string& value) {
@@ -68,9 +71,9 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
   cli.add_option("--scene", o.scene, "open this scene of the build list first")->check(kNonEmpty);
   cli.add_option("--scene-file", o.sceneFile, "open this scene file first")->check(CLI::ExistingFile);
   cli.add_flag("--headless", o.headless, "run without window and sound");
-  cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0, 1'000'000'000));
+  cli.add_option("--frames", o.frames, "number of frames to run")->check(wholeNumber(1'000'000'000));
   cli.add_option("--dt", o.dt, "seconds per frame of a headless run")->check(finiteRange(1e-4, 1.0));
-  cli.add_option("--seed", o.seed, "seed of the random source")->check(kSeed);
+  cli.add_option("--seed", o.seed, "seed of the random source")->check(wholeNumber(std::numeric_limits<uint64_t>::max()));
   cli.add_flag("--autoplay", o.autoplay, "let a bot play the chosen game");
   auto* settings = cli.add_option("--settings", o.settings, "settings store file")->check(kNonEmpty);
   cli.add_flag("--memory-store", o.inMemoryStore, "keep settings in memory only")->excludes(settings);

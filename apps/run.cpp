@@ -1,9 +1,12 @@
 #include "apps/run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +20,7 @@
 #include "engine/assets/scene_file_error.h"
 #include "engine/audio/audio.h"
 #include "engine/input/screen.h"
+#include "engine/store/settings_path.h"
 #include "engine/store/settings_store.h"
 #include "frontend/png_capture.h"
 #include "frontend/window_runner.h"
@@ -89,13 +93,41 @@ void printSummary(const nlohmann::json& r) {
                   l.value("kills", 0.0), l.value("coins", 0));
 }
 
+// A recording is written when the window closes: a target that could never take it is refused
+// before anything is played.
+void checkRecordTarget(const std::string& record) {
+  namespace fs = std::filesystem;
+  const fs::path file = engine::followLinks(record);
+  if (file.empty()) throw std::runtime_error("--record " + record + ": a loop of symbolic links is there");
+  if (const std::string there = engine::whatStandsAt(file); !there.empty())
+    throw std::runtime_error("--record " + record + ": " + there + " is there, not an input script");
+  std::error_code ec;
+  if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec))
+    throw std::runtime_error("--record " + record + ": its folder does not exist");
+}
+
 }  // namespace
 
 int run(const Options& given) {
   Options options = given;
   std::optional<InputScript> script;
   std::unique_ptr<Session> session;
+  // What was asked for on standard output needs one to go to; without it a file opened later
+  // could take its place and receive the text.
+  const bool printing = options.report == "json" || options.dumpScene;
+  if (::fcntl(STDOUT_FILENO, F_GETFD) < 0) {
+    if (printing) {
+      printError("standard output is closed, so " + std::string(options.report == "json" ? "--report" : "--dump-scene") + " has nowhere to go");
+      return 2;
+    }
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0 && null != STDOUT_FILENO) {
+      ::dup2(null, STDOUT_FILENO);
+      ::close(null);
+    }
+  }
   try {
+    if (!options.record.empty()) checkRecordTarget(options.record);
     if (!options.input.empty()) script = readInputScript(options.input);
     session = std::make_unique<Session>(options);
     if (!options.record.empty() && !session->windowed())
@@ -175,6 +207,9 @@ int run(const Options& given) {
       }
     }
     memory.end = residentKiB();
+    if (player && player->unplayed() > 0)
+      std::fprintf(stderr, "arcade: the run ended before %zu of the input script's events were played (a finger lands or lifts once a frame; more --frames would play them)\n",
+                   player->unplayed());
     if (recorder) writeInputScript(options.record, recorder->script());
     if (windowFrame)
       frontend::writePng(*windowFrame, options.screenshot);
@@ -186,9 +221,20 @@ int run(const Options& given) {
   }
 
   const nlohmann::json r = report(*session, ran, bot.get(), memory);
-  if (options.report == "json") std::cout << r.dump() << "\n";
+  // Standard output is an output like the others: what could not be written fails the run.
+  int unwritten = 0;
+  auto print = [&unwritten](const std::string& text) {
+    if (!unwritten && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) unwritten = errno ? errno : EIO;
+  };
+  if (options.report == "json") print(r.dump() + "\n");
   if (fallback && options.report.empty()) printSummary(r);
-  if (options.dumpScene) std::cout << session->dumpScene().dump(2) << "\n";
+  if (options.dumpScene) print(session->dumpScene().dump(2) + "\n");
+  if (!unwritten && std::fflush(stdout) != 0) unwritten = errno ? errno : EIO;
+  if (!unwritten && std::ferror(stdout)) unwritten = EIO;
+  if (unwritten) {
+    printError("cannot write the output: " + std::string(std::strerror(unwritten)));
+    return 2;
+  }
   return 0;
 }
 

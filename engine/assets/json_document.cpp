@@ -50,7 +50,7 @@ class DocumentBuilder {
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
 
-  DocumentBuilder(Json& root, JsonKeyOrder& order) : root_(root), order_(order) {}
+  DocumentBuilder(Json& root, JsonKeyOrder* order) : root_(root), order_(order) {}
 
   bool null() { return value(nullptr) != nullptr; }
   bool boolean(bool v) { return value(v) != nullptr; }
@@ -70,12 +70,12 @@ class DocumentBuilder {
       return false;
     }
     f.key = k;
-    f.order.push_back(std::move(k));
+    if (order_) f.order.push_back(std::move(k));
     return true;
   }
   bool end_object() {
     Frame& f = frames_.back();
-    order_.keys[f.node->get_ptr<const Json::object_t*>()] = std::move(f.order);
+    if (order_) order_->keys[f.node->get_ptr<const Json::object_t*>()] = std::move(f.order);
     frames_.pop_back();
     return true;
   }
@@ -155,16 +155,16 @@ class DocumentBuilder {
   }
 
   Json& root_;
-  JsonKeyOrder& order_;
+  JsonKeyOrder* order_;  // null: not kept
   std::vector<Frame> frames_;
 };
 
 }  // namespace
 
-JsonDocument parseJsonDocument(std::string_view text, const std::string& file) {
+JsonDocument parseJsonDocument(std::string_view text, const std::string& file, KeyOrder keyOrder) {
   auto order = std::make_shared<JsonKeyOrder>();
   JsonDocument doc;
-  DocumentBuilder builder(doc.value, *order);
+  DocumentBuilder builder(doc.value, keyOrder == KeyOrder::Kept ? order.get() : nullptr);
   const bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
   if (!ok) {
     if (builder.syntaxAt_) {

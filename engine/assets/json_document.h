@@ -35,8 +35,11 @@ inline constexpr size_t kMaxJsonDepth = 64;
 inline constexpr std::uintmax_t kMaxJsonFileBytes = 4u << 20;
 
 // Parses text; a syntax error is a SceneFileError naming file with "line L, column C", a
-// duplicate key or too deep a nesting one with the JSON path where it happens.
-JsonDocument parseJsonDocument(std::string_view text, const std::string& file);
+// duplicate key or too deep a nesting one with the JSON path where it happens. A reader that
+// never asks for the key order (a large file of records) leaves it out and the document's
+// order empty.
+enum class KeyOrder { Kept, Dropped };
+JsonDocument parseJsonDocument(std::string_view text, const std::string& file, KeyOrder keyOrder = KeyOrder::Kept);
 // Reads and parses a file; an unreadable or too large file is a SceneFileError as well.
 JsonDocument readJsonDocument(const std::filesystem::path& file);
 

@@ -38,19 +38,19 @@ void Input::pressTouch(int id, Vec2 position) {
   checkHeld("pressTouch", id, false);
   checkPosition("pressTouch", position);
   held_.push_back(id);
-  pending_.push_back({Kind::Press, id, position, true});
+  pending_.push({Kind::Press, id, position, true});
 }
 
 void Input::moveTouch(int id, Vec2 position) {
   checkHeld("moveTouch", id, true);
   checkPosition("moveTouch", position);
-  pending_.push_back({Kind::Move, id, position, true});
+  pending_.push({Kind::Move, id, position, true});
 }
 
 void Input::releaseTouch(int id) {
   checkHeld("releaseTouch", id, true);
   std::erase(held_, id);
-  pending_.push_back({Kind::Release, id, Vec2(0.f), false});
+  pending_.push({Kind::Release, id, Vec2(0.f), false});
 }
 
 void Input::releaseTouch(int id, Vec2 position) {
@@ -61,7 +61,7 @@ void Input::releaseTouch(int id, Vec2 position) {
 void Input::cancelTouch(int id) {
   checkHeld("cancelTouch", id, true);
   std::erase(held_, id);
-  pending_.push_back({Kind::Cancel, id, Vec2(0.f), false});
+  pending_.push({Kind::Cancel, id, Vec2(0.f), false});
 }
 
 void Input::releaseAllTouches() {
@@ -71,7 +71,7 @@ void Input::releaseAllTouches() {
 
 void Input::setMouse(Vec2 position, bool down) {
   checkPosition("setMouse", position);
-  pending_.push_back({Kind::Mouse, kMousePointerId, position, down});
+  pending_.push({Kind::Mouse, kMousePointerId, position, down});
 }
 
 const Touch& Input::touch(int index) const {
@@ -108,28 +108,19 @@ void Input::onInput(Application&) {
 
   mouse_.pressedThisFrame = mouse_.releasedThisFrame = false;
   const Vec2 mouseBefore = mouse_.position;
-  bool mouseChanged = false;
 
   // At most one landing or lifting per finger (and one button change of the mouse) per frame:
   // whatever was injected after it waits for the next frame, in order.
-  carried_.clear();
-  for (const Event& e : pending_) {
+  due_.clear();
+  pending_.takeFrame(due_, [this](const PendingEvent& e) { return e.kind == Kind::Mouse ? e.down != mouse_.down : e.kind != Kind::Move; });
+  for (const PendingEvent& e : due_) {
     if (e.kind == Kind::Mouse) {
-      if (mouseChanged) {
-        carried_.push_back(e);
-        continue;
-      }
       mouse_.present = true;
       mouse_.position = e.position;
       if (e.down != mouse_.down) {
         mouse_.down = e.down;
         (e.down ? mouse_.pressedThisFrame : mouse_.releasedThisFrame) = true;
-        mouseChanged = true;
       }
-      continue;
-    }
-    if (std::find(changed_.begin(), changed_.end(), e.id) != changed_.end()) {
-      carried_.push_back(e);
       continue;
     }
     switch (e.kind) {
@@ -151,7 +142,6 @@ void Input::onInput(Application&) {
       case Kind::Mouse: break;
     }
   }
-  pending_.swap(carried_);
   mouse_.delta = mouse_.position - mouseBefore;
 
   for (size_t i = 0; i < touches_.size(); ++i) {

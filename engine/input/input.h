@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/input/pending_input.h"
 #include "engine/input/touch.h"
 
 namespace engine {
@@ -51,6 +52,9 @@ class Input : public System {
   void setMouse(Vec2 position, bool down);
   // Whether touch id is down after everything injected so far.
   bool touchHeld(int id) const;
+  // Touch and mouse events injected that no frame has seen yet. A finger lands or lifts at
+  // most once a frame (the mouse's button likewise), so quick taps wait for later frames.
+  size_t pendingEvents() const { return pending_.size(); }
 
   // --- touches of this frame, in the order they landed (index 0 is the first finger).
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -72,13 +76,7 @@ class Input : public System {
   void onInput(Application&) override;
 
  private:
-  enum class Kind { Press, Move, Release, Cancel, Mouse };
-  struct Event {
-    Kind kind;
-    int id;
-    Vec2 position;
-    bool down;
-  };
+  using Kind = PendingEvent::Kind;
   struct Pointer {
     bool pressed = false, down = false, released = false;
     Vec2 position{0.f};
@@ -89,7 +87,8 @@ class Input : public System {
   Touch* findLive(int id);
   void updatePointer(bool touchesWereDown);
 
-  std::vector<Event> pending_, carried_;
+  PendingInput pending_;
+  std::vector<PendingEvent> due_;  // what this frame takes of pending_
   std::vector<int> held_;  // ids down after every injected event
   std::vector<Touch> touches_;
   std::vector<Vec2> previous_;  // parallel to touches_: positions at the last frame

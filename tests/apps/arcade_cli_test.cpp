@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/picture.h"
+#include "tests/support/process.h"
 
 namespace fs = std::filesystem;
 
@@ -23,23 +24,13 @@ struct Result {
   std::string out, err;
 };
 
-// Runs the executable through the shell, with `environment` ("NAME=value ...") before it.
-Result runArcade(const std::string& args, const std::string& environment = "") {
-  const fs::path errFile = fs::temp_directory_path() / ("arcade_cli_err_" + std::to_string(::getpid()));
-  const std::string cmd = environment + " " + std::string(ARCADE_EXE) + " " + args + " 2>" + errFile.string();
+// Runs the executable with these arguments, each passed as it is.
+Result runArcade(const std::vector<std::string>& args, const arcade_test::Launch& launch = {}) {
+  arcade_test::Process p(ARCADE_EXE, args, launch);
   Result r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int raw = ::pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (FILE* e = std::fopen(errFile.c_str(), "rb")) {
-    while ((n = std::fread(buf.data(), 1, buf.size(), e)) > 0) r.err.append(buf.data(), n);
-    std::fclose(e);
-  }
-  fs::remove(errFile);
+  r.status = p.finish();
+  r.out = p.out;
+  r.err = p.err;
   return r;
 }
 
@@ -54,7 +45,7 @@ struct TempDir {
 
 TEST(ArcadeCli, HeadlessRunReportsItsFrames) {
   TempDir dir;
-  const Result r = runArcade("--headless --frames 120 --report json --settings " + (dir.path / "s.db").string());
+  const Result r = runArcade({"--headless", "--frames", "120", "--report", "json", "--settings", (dir.path / "s.db").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["frames"], 120);
@@ -62,7 +53,7 @@ TEST(ArcadeCli, HeadlessRunReportsItsFrames) {
 }
 
 TEST(ArcadeCli, TheReportCountsTheClipsAPlayerWouldHaveHeard) {
-  const Result r = runArcade("--headless --memory-store --autoplay --frames 900 --scene StoneShooter --report json");
+  const Result r = runArcade({"--headless", "--memory-store", "--autoplay", "--frames", "900", "--scene", "StoneShooter", "--report", "json"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto sounds = nlohmann::json::parse(r.out)["sounds"];
   ASSERT_TRUE(sounds.is_object()) << r.out;
@@ -75,8 +66,7 @@ TEST(ArcadeCli, ScreenshotOfEachGameIsAPng) {
   TempDir dir;
   for (const char* scene : {"StoneShooter", "Main", "ZURA - dazevuz"}) {
     const fs::path png = dir.path / "shot.png";
-    const Result r = runArcade(std::string("--headless --memory-store --autoplay --frames 120 --scene '") + scene +
-                               "' --screenshot " + png.string());
+    const Result r = runArcade({"--headless", "--memory-store", "--autoplay", "--frames", "120", "--scene", scene, "--screenshot", png.string()});
     ASSERT_EQ(r.status, 0) << scene << ": " << r.err;
     std::ifstream f(png, std::ios::binary);
     char sig[8] = {};
@@ -95,8 +85,7 @@ TEST(ArcadeCli, TheAssetsFolderGivesTheSpritesDrawn) {
   std::ofstream(assets / "sprites" / "shooter_backdrop.svg", std::ios::trunc)
       << R"(<svg xmlns="http://www.w3.org/2000/svg" width="2200" height="1400"><rect width="2200" height="1400" fill="#ff00ff"/></svg>)";
   const fs::path png = dir.path / "shot.png";
-  const Result r = runArcade("--headless --memory-store --frames 30 --scene StoneShooter --assets " + assets.string() +
-                             " --screenshot " + png.string());
+  const Result r = runArcade({"--headless", "--memory-store", "--frames", "30", "--scene", "StoneShooter", "--assets", assets.string(), "--screenshot", png.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   SDL_Surface* loaded = IMG_Load(png.c_str());
   ASSERT_TRUE(loaded) << IMG_GetError();
@@ -110,44 +99,61 @@ TEST(ArcadeCli, TheAssetsFolderGivesTheSpritesDrawn) {
 // that cannot be written: one line naming what is wrong, status 2, and nothing on disk changed
 // (the default settings folder included: XDG_DATA_HOME points into the test's folder).
 TEST(ArcadeCli, BadArgumentsGiveOneLineAndStatus2AndChangeNothing) {
+  enum class Out { Pipe, Full, Closed };
   struct Case {
-    const char* args;
+    std::vector<std::string> args;
     const char* said;  // part of the line
+    Out out = Out::Pipe;
   } cases[] = {
-      {"--frames x", "--frames"},
-      {"--report xml", "--report"},
-      {"--no-such-flag", "no-such-flag"},
-      {"--scene Nope", "'Nope'"},
-      {"--scene ''", "--scene"},
-      {"--settings ''", "--settings"},
-      {"--settings S/s.db --memory-store", "--memory-store"},
-      {"--dt 0", "--dt"},
-      {"--dt -0.01", "--dt"},
-      {"--dt nan", "'nan' is not a finite number"},
-      {"--dt inf", "'inf' is not a finite number"},
-      {"--dt ' 0.1'", "is not a finite number"},
-      {"--dt 0.1s", "is not a finite number"},
-      {"--input ''", "--input"},
-      {"--dt 2", "--dt"},
-      {"--seed -1", "--seed"},
-      {"--seed 99999999999999999999999", "--seed"},
-      {"--seed 1.5", "--seed"},
-      {"--log-level loud", "--log-level"},
-      {"--screenshot ''", "--screenshot"},
-      {"--screenshot /dev/full", "/dev/full"},
-      {"--screenshot S/no/such/folder/shot.png", "shot.png"},
+      {{"--frames", "x"}, "--frames"},
+      {{"--frames", "0x10"}, "'0x10' is not a whole number from 0 to 1000000000"},
+      {{"--frames", "+5"}, "'+5' is not a whole number"},
+      {{"--frames", " 5"}, "' 5' is not a whole number"},
+      {{"--frames", "1000000001"}, "--frames"},
+      {{"--report", "xml"}, "--report"},
+      {{"--no-such-flag"}, "no-such-flag"},
+      {{"--scene", "Nope"}, "'Nope'"},
+      {{"--scene", ""}, "--scene"},
+      {{"--settings", ""}, "--settings"},
+      {{"--settings", "S/s.db", "--memory-store"}, "--memory-store"},
+      {{"--dt", "0"}, "--dt"},
+      {{"--dt", "-0.01"}, "--dt"},
+      {{"--dt", "nan"}, "'nan' is not a finite number"},
+      {{"--dt", "inf"}, "'inf' is not a finite number"},
+      {{"--dt", " 0.1"}, "is not a finite number"},
+      {{"--dt", "0.1s"}, "is not a finite number"},
+      {{"--input", ""}, "--input"},
+      {{"--dt", "2"}, "--dt"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "99999999999999999999999"}, "--seed"},
+      {{"--seed", "1.5"}, "--seed"},
+      {{"--log-level", "loud"}, "--log-level"},
+      {{"--screenshot", ""}, "--screenshot"},
+      {{"--screenshot", "/dev/full"}, "/dev/full"},
+      {{"--screenshot", "S/no/such/folder/shot.png"}, "shot.png"},
+      {{"--memory-store", "--report", "json"}, "cannot write the output: No space left on device", Out::Full},
+      {{"--memory-store", "--dump-scene"}, "cannot write the output: No space left on device", Out::Full},
+      {{"--memory-store", "--report", "json"}, "standard output is closed", Out::Closed},
+      {{"--memory-store", "--dump-scene"}, "standard output is closed", Out::Closed},
   };
   for (const Case& c : cases) {
     TempDir dir;
-    std::string args = c.args;
-    for (size_t at; (at = args.find("S/")) != std::string::npos;) args.replace(at, 1, dir.path.string());
-    const Result r = runArcade("--headless --frames 3 " + args, "XDG_DATA_HOME=" + dir.path.string());
-    EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
-    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.args << ": " << r.err;
-    EXPECT_TRUE(r.out.empty()) << c.args;
-    const bool untouched = fs::is_empty(dir.path) || std::string(c.args).find("--screenshot") != std::string::npos;
-    EXPECT_TRUE(untouched) << c.args << ": something was written";
+    std::vector<std::string> args{"--headless", "--frames", "3"};
+    for (std::string a : c.args) {
+      if (a.rfind("S/", 0) == 0) a.replace(0, 1, dir.path.string());
+      args.push_back(a);
+    }
+    const std::string said = ::testing::PrintToString(c.args);
+    arcade_test::Launch launch{.set = {"XDG_DATA_HOME=" + dir.path.string()}};
+    if (c.out == Out::Full) launch.stdoutFile = "/dev/full";
+    launch.closedStdout = c.out == Out::Closed;
+    const Result r = runArcade(args, launch);
+    EXPECT_EQ(r.status, 2) << said << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << said << ": " << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << said << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << said;
+    const bool untouched = fs::is_empty(dir.path) || c.args[0] == "--screenshot";
+    EXPECT_TRUE(untouched) << said << ": something was written";
   }
 }
 
@@ -165,7 +171,7 @@ TEST(ArcadeCli, ASecondInstanceOnTheSameSettingsFileIsRefused) {
   }
   // The first has the file once its store made it.
   for (int i = 0; i < 500 && !fs::exists(settings.string() + "-wal"); ++i) usleep(10000);
-  const Result second = runArcade("--headless --autoplay --scene StoneShooter --frames 60 --settings " + settings.string());
+  const Result second = runArcade({"--headless", "--autoplay", "--scene", "StoneShooter", "--frames", "60", "--settings", settings.string()});
   kill(first, SIGKILL);
   int status = 0;
   waitpid(first, &status, 0);
@@ -197,7 +203,7 @@ TEST(ArcadeCli, SceneFilesPastTheLimitsAreRefusedAtOnce) {
   ASSERT_GT(fs::file_size(big), 4u << 20);
   ASSERT_LT(fs::file_size(many), 4u << 20);
   for (const auto& [file, reason] : {std::pair{big, "bytes, more than"}, std::pair{many, "more than 20000 objects"}}) {
-    const Result r = runArcade("--headless --frames 1 --memory-store --scene-file " + file.string());
+    const Result r = runArcade({"--headless", "--frames", "1", "--memory-store", "--scene-file", file.string()});
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
@@ -220,7 +226,7 @@ TEST_P(DamagedSceneFile, IsRefusedWithOneLineNamingFilePathAndReasonAndNothingWr
   const fs::path scene = dir.path / (std::string(d.name) + ".json");
   std::ofstream(scene) << d.text;
   const fs::path settings = dir.path / "data" / "settings.db";
-  const Result r = runArcade("--headless --frames 5 --scene-file " + scene.string() + " --settings " + settings.string());
+  const Result r = runArcade({"--headless", "--frames", "5", "--scene-file", scene.string(), "--settings", settings.string()});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find(scene.string()), std::string::npos) << r.err;

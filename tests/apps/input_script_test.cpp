@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "apps/input_script.h"
+#include "apps/input_script_player.h"
 #include "apps/launcher.h"
 #include "engine/core/application.h"
+#include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "tests/support/player_view.h"
 #include "tests/support/process.h"
@@ -38,6 +41,13 @@ struct ScriptFile : ::testing::Test {
 
 TEST_F(ScriptFile, EachMistakeIsNamedWithTheFileTheEntryAndTheReason) {
   const std::string down = R"({"frame": 1, "finger": 0, "phase": "down", "x": 10, "y": 20})";
+  // Values no script needs, deep or long enough to exhaust the stack or flood the terminal if a
+  // message printed them whole.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string huge(3 << 20, 'k');
+  auto event = [](const std::string& field, const std::string& value) {
+    return R"({"events": [{"frame": 1, )" + field + ": " + value + "}]}";
+  };
   struct Row {
     std::string script, message;
   } rows[] = {
@@ -70,13 +80,25 @@ TEST_F(ScriptFile, EachMistakeIsNamedWithTheFileTheEntryAndTheReason) {
       {R"({"events": [)" + down + R"(, {"frame": 2, "finger": 0, "phase": "cancel", "x": 1, "y": 1}]})",
        "events[1]: a cancelled touch has no position"},
       {R"({"events": [{"frame": 1, "screen": [100, 0]}]})", "events[0].screen[1]: is 0, outside 1 to 16384"},
+      {event(R"("key")", deep), "/events/0/key/0/0/0"},
+      {event(R"("finger": 0, "phase")", deep), "nested deeper than 64 levels"},
+      {event(R"("window")", deep), "nested deeper than 64 levels"},
+      {event(R"("key")", "[[[[1]]]]"), "events[0].key: is a list, not \"back\""},
+      {event(R"("finger": 0, "phase": "down", "x": 1e400, "y")", "1"), "line 1, column 65: number overflow parsing '1e400'"},
+      {R"({"frames": -1e400, "events": []})", "number overflow parsing '-1e400'"},
+      {event(R"("finger": 0, "phase": "down", "y": 1, "x")", "1" + std::string(400, '0')), "number overflow parsing '1000"},
+      {event(R"("key")", '"' + huge + '"'), "events[0].key: is \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\"..., not \"back\""},
+      {event('"' + huge + '"', "1"), "has an unknown field \"kkkk"},
+      {event(R"("key")", '"' + huge), "is not JSON: syntax error"},
+      {R"({"events": [], "events": []})", "duplicate key \"events\""},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.script);
+    SCOPED_TRACE(r.script.substr(0, 200));
     const std::string what = error(r.script);
     EXPECT_EQ(what.rfind(file.string() + ": ", 0), 0u) << what;
     EXPECT_NE(what.find(r.message), std::string::npos) << what;
     EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    EXPECT_LT(what.size(), file.string().size() + 400) << what.substr(0, 1000);
   }
   fs::remove(file);
   try {
@@ -165,30 +187,98 @@ TEST_F(ScriptFile, APlayedScriptTapsWhereItSaysOnTheScriptsScreenAndGoesBack) {
   EXPECT_EQ(scenes, (std::vector<std::string>{"StoneShooter", "Launcher"}));
 }
 
-// Through the executable: a bad script or a --record with no window stops the run with one line
-// and status 2 before anything is opened (no settings file appears).
+// A cancel ends the touch as a lift does: the same finger may go down again, and the frames see
+// it land, be taken away and land anew where the script says.
+TEST_F(ScriptFile, ACancelledFingerGoesDownAgain) {
+  arcade_test::PlayerView view("Launcher");
+  write(R"({"screen": [540, 960], "events": [
+    {"frame": 1, "finger": 0, "phase": "down", "x": 10, "y": 950},
+    {"frame": 2, "finger": 0, "phase": "cancel"},
+    {"frame": 3, "finger": 0, "phase": "down", "x": 50, "y": 950},
+    {"frame": 4, "finger": 0, "phase": "up"}]})");
+  arcade::ScriptPlayer player(view.app(), arcade::readInputScript(file), nullptr, true);
+  std::vector<std::pair<engine::TouchPhase, float>> seen;
+  for (int64_t i = 0; i < player.length(); ++i) {
+    player.beforeFrame();
+    view.frames(1);
+    if (const engine::Touch* t = view.app().get<engine::Input>().findTouch(0)) seen.emplace_back(t->phase, t->position.x);
+  }
+  using engine::TouchPhase;
+  EXPECT_EQ(seen, (std::vector<std::pair<TouchPhase, float>>{
+                      {TouchPhase::Began, 10.f}, {TouchPhase::Canceled, 10.f}, {TouchPhase::Began, 50.f}, {TouchPhase::Ended, 50.f}}));
+  EXPECT_EQ(player.unplayed(), 0u);
+}
+
+// Through the executable: a bad script, a path that is no script file (a FIFO would wait for a
+// writer forever), a recording target that is no file or a --record with no window stop the run
+// at once with one line and status 2 before anything is opened (no settings file appears).
 TEST_F(ScriptFile, TheExecutableRefusesABadScriptAndARecordingWithoutAWindow) {
   const fs::path settings = fs::temp_directory_path() / ("input_script_settings_" + std::to_string(::getpid()) + ".db");
+  const fs::path fifo = fs::temp_directory_path() / ("input_script_fifo_" + std::to_string(::getpid()));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   write(R"({"events": [{"frame": 3, "finger": 0, "phase": "up"}]})");
+  const arcade_test::Launch noDisplay{.unset = {"DISPLAY", "WAYLAND_DISPLAY"}};
+  const std::string never = (fs::temp_directory_path() / "never.json").string();
   struct Row {
-    std::string environment, args, message;
+    arcade_test::Launch launch;
+    std::vector<std::string> args;
+    std::string message;
   } rows[] = {
-      {"", "--headless --input " + file.string(), file.string() + ": events[0]: finger 0 goes up but is not down"},
-      {"", "--headless --input /nonexistent/script.json", "--input"},
-      {"env -u DISPLAY -u WAYLAND_DISPLAY", "--record " + (fs::temp_directory_path() / "never.json").string(),
-       "--record needs a window, and there is no display here"},
-      {"", "--headless --record x.json", "--headless excludes --record"},
-      {"", "--input " + file.string() + " --record x.json", "excludes"},
+      {{}, {"--headless", "--input", file.string()}, file.string() + ": events[0]: finger 0 goes up but is not down"},
+      {{}, {"--headless", "--input", "/nonexistent/script.json"}, "--input"},
+      {{}, {"--headless", "--input", fifo.string()}, fifo.string() + ": is a FIFO, not an input script"},
+      {{}, {"--headless", "--input", "/dev/zero"}, "/dev/zero: is a character device, not an input script"},
+      {{}, {"--headless", "--input", fs::temp_directory_path().string()}, "--input"},
+      {noDisplay, {"--record", never}, "--record needs a window, and there is no display here"},
+      {noDisplay, {"--record", fifo.string()}, "--record " + fifo.string() + ": a FIFO is there, not an input script"},
+      {noDisplay, {"--record", fs::temp_directory_path().string()}, "a folder is there, not an input script"},
+      {noDisplay, {"--record", "/dev/null"}, "a character device is there"},
+      {noDisplay, {"--record", "/nonexistent/x.json"}, "--record /nonexistent/x.json: its folder does not exist"},
+      {{}, {"--headless", "--record", "x.json"}, "--headless excludes --record"},
+      {{}, {"--input", file.string(), "--record", "x.json"}, "excludes"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.args);
-    arcade_test::Process run(ARCADE_EXE, r.args + " --settings " + settings.string(), r.environment);
+    SCOPED_TRACE(::testing::PrintToString(r.args));
+    std::vector<std::string> args = r.args;
+    args.insert(args.end(), {"--settings", settings.string()});
+    arcade_test::Process run(ARCADE_EXE, args, r.launch);
     EXPECT_EQ(run.finish(), 2);
     EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(fs::exists(settings));
   }
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "never.json"));
+  EXPECT_FALSE(fs::exists(never));
+  fs::remove(fifo);
+}
+
+// Taps faster than frames wait for later frames: the run the script sets (one past its last
+// event) ends before the last ones and says so in one line; with frames enough they all play.
+TEST_F(ScriptFile, TheRunTellsOfTheScriptsEventsItEndedBeforePlaying) {
+  write(R"({"events": [
+    {"frame": 0, "finger": 0, "phase": "down", "x": 5, "y": 5}, {"frame": 0, "finger": 0, "phase": "up"},
+    {"frame": 0, "finger": 0, "phase": "down", "x": 5, "y": 5}, {"frame": 0, "finger": 0, "phase": "up"},
+    {"frame": 1, "finger": 1, "phase": "down", "x": 5, "y": 5}, {"frame": 1, "finger": 1, "phase": "up"}]})");
+  struct Row {
+    std::vector<std::string> frames;
+    std::string said;
+  } rows[] = {
+      {{}, "arcade: the run ended before 3 of the input script's events were played"},
+      {{"--frames", "1"}, "arcade: the run ended before 5 of the input script's events were played"},
+      {{"--frames", "4"}, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::PrintToString(r.frames));
+    std::vector<std::string> args{"--headless", "--memory-store", "--scene", "Launcher", "--input", file.string()};
+    args.insert(args.end(), r.frames.begin(), r.frames.end());
+    arcade_test::Process run(ARCADE_EXE, args);
+    EXPECT_EQ(run.finish(), 0) << run.err;
+    if (r.said.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.rfind(r.said, 0), 0u) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+  }
 }
 
 }  // namespace

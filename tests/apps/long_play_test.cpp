@@ -5,12 +5,11 @@
 // play (more enemies at once, so a larger working set), which the first half hour may take.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/process.h"
 
 namespace {
 
@@ -23,16 +22,11 @@ constexpr long kRampKiB = 2048;
 nlohmann::json play(const std::string& scene, int& status) {
   // Under the sanitizers a small quarantine of freed memory keeps the resident figure about the
   // game rather than about the checker (ignored by a build without them).
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:thread_local_quarantine_size_kb=256 " + std::string(ARCADE_EXE) + " --headless --autoplay --memory-store --seed 7 --report json --frames " +
-                          std::to_string(kFrames) + " --scene '" + scene + "' 2>/dev/null";
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return {};
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int raw = ::pclose(p);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  arcade_test::Process p(ARCADE_EXE,
+                         {"--headless", "--autoplay", "--memory-store", "--seed", "7", "--report", "json", "--frames", std::to_string(kFrames), "--scene", scene},
+                         {.set = {"ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:thread_local_quarantine_size_kb=256"}});
+  status = p.finish();
+  const std::string& out = p.out;
   return nlohmann::json::parse(out, nullptr, false);
 }
 

@@ -133,7 +133,7 @@ Output parse(const std::string& out) {
 // The recording played headless (from the launcher, seed 5) ends with the same report and,
 // not only the figures, every object and field of the scene the same.
 void expectReplaysTheSame(const fs::path& script, const Output& recorded) {
-  Process replay(ARCADE_EXE, "--headless --scene Launcher --input " + script.string() + " --seed 5 --memory-store --report json --dump-scene");
+  Process replay(ARCADE_EXE, {"--headless", "--scene", "Launcher", "--input", script.string(), "--seed", "5", "--memory-store", "--report", "json", "--dump-scene"});
   ASSERT_EQ(replay.finish(), 0) << replay.err;
   const Output replayed = parse(replay.out);
   EXPECT_EQ(replayed.report, recorded.report);
@@ -150,8 +150,8 @@ TEST(RecordAndReplay, AGameRecordedInTheWindowReplaysHeadlessToTheSameReportAndS
   // The display and sound libraries that SDL loads and unloads leave a few buffers the leak
   // checker of a sanitizer build cannot name (their modules are gone by then); the game's own
   // memory is checked by the headless replay below and the long plays.
-  Process window(ARCADE_EXE, "--scene Launcher --record " + script.string() + " --frames 900 --seed 5 --memory-store --report json --dump-scene",
-                 "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+  Process window(ARCADE_EXE, {"--scene", "Launcher", "--record", script.string(), "--frames", "900", "--seed", "5", "--memory-store", "--report", "json", "--dump-scene"},
+                 {.set = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}});
   ASSERT_TRUE(window.started());
   ASSERT_TRUE(pointer.find("Arcade", 20s)) << "the window did not appear";
   // The window is 540 x 960, half the 1080 x 1920 layout. A person clicks what they see drawn.
@@ -201,8 +201,8 @@ TEST(RecordAndReplay, ALandscapeWindowPlaysInItsUprightAreaAndReplaysTheSame) {
   Pointer pointer;
   ASSERT_TRUE(pointer.open());
   const fs::path script = fs::temp_directory_path() / ("arcade_landscape_" + std::to_string(::getpid()) + ".json");
-  Process window(ARCADE_EXE, "--scene Launcher --record " + script.string() + " --frames 600 --seed 5 --memory-store --report json --dump-scene",
-                 "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+  Process window(ARCADE_EXE, {"--scene", "Launcher", "--record", script.string(), "--frames", "600", "--seed", "5", "--memory-store", "--report", "json", "--dump-scene"},
+                 {.set = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}});
   ASSERT_TRUE(window.started());
   ASSERT_TRUE(pointer.find("Arcade", 20s)) << "the window did not appear";
   pointer.resize(960, 540);

@@ -89,15 +89,20 @@ TEST_P(WindowPicture, TheWindowShowsTheFrameThePictureWithoutADisplayShows) {
   fs::create_directories(tmp);
   const fs::path windowPng = tmp / "window.png", headlessPng = tmp / "headless.png";
   const std::string script = (fs::path(ARCADE_SOURCE_DIR) / "scripts/screenshots" / (std::string(shot.script) + ".json")).string();
-  const std::string run = std::string("--scene '") + shot.scene + "' --input " + script + " --frames " + std::to_string(shot.frames) +
-                          " --seed 1 --memory-store --screenshot ";
+  const std::vector<std::string> run{"--scene", shot.scene, "--input", script, "--frames", std::to_string(shot.frames),
+                                     "--seed", "1", "--memory-store", "--screenshot"};
+  auto with = [&run](std::vector<std::string> before, const fs::path& png) {
+    before.insert(before.end(), run.begin(), run.end());
+    before.push_back(png.string());
+    return before;
+  };
 
   // The sound and display libraries SDL loads keep buffers a sanitizer build cannot name (see
   // the recording test).
-  Process window(ARCADE_EXE, run + windowPng.string(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+  Process window(ARCADE_EXE, with({}, windowPng), {.set = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}});
   ASSERT_EQ(window.finish(), 0) << window.err;
   ASSERT_EQ(window.err.find("no display here"), std::string::npos) << "the window did not open: " << window.err;
-  Process headless(ARCADE_EXE, "--headless " + run + headlessPng.string());
+  Process headless(ARCADE_EXE, with({"--headless"}, headlessPng));
   ASSERT_EQ(headless.finish(), 0) << headless.err;
 
   const Picture seen = load(windowPng), painted = load(headlessPng);

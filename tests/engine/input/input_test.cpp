@@ -91,6 +91,52 @@ TEST_F(InputTest, TransitionsInjectedBetweenTwoFramesAreSpreadOverFrames) {
   EXPECT_EQ(only().position, Vec2(50, 50));
 }
 
+// Taps faster than frames wait their turn, one landing or lift of a finger a frame, keeping the
+// order they were injected in across fingers; a backlog of one finger holds back no other.
+TEST_F(InputTest, TapsFasterThanFramesPlayOutInInjectionOrderAndHoldBackNoOtherFinger) {
+  auto tap = [&](int id, float x) {
+    input.pressTouch(id, {x, 0});
+    input.releaseTouch(id);
+  };
+  tap(5, 10);
+  tap(2, 100);
+  tap(5, 20);
+  tap(2, 200);
+  EXPECT_EQ(input.pendingEvents(), 8u);
+  auto seen = [&] {
+    std::vector<std::pair<int, TouchPhase>> s;
+    for (const Touch& t : input.touches()) s.emplace_back(t.id, t.phase);
+    return s;
+  };
+  using P = std::vector<std::pair<int, TouchPhase>>;
+  frame();
+  EXPECT_EQ(seen(), (P{{5, TouchPhase::Began}, {2, TouchPhase::Began}}));
+  frame();
+  EXPECT_EQ(seen(), (P{{5, TouchPhase::Ended}, {2, TouchPhase::Ended}}));
+  frame();
+  EXPECT_EQ(seen(), (P{{5, TouchPhase::Began}, {2, TouchPhase::Began}})) << "listed in the order they were injected";
+  EXPECT_EQ(input.touch(0).position.x, 20.f);
+  EXPECT_EQ(input.touch(1).position.x, 200.f);
+  EXPECT_EQ(input.pendingEvents(), 2u);
+  frame();
+  EXPECT_EQ(input.pendingEvents(), 0u);
+
+  for (int i = 0; i < 10000; ++i) tap(0, static_cast<float>(i));
+  input.setMouse({0, 0}, true);
+  input.setMouse({0, 0}, false);
+  input.pressTouch(1, {0, 0});
+  frame();
+  for (int f = 1; f < 300; ++f) {
+    input.moveTouch(1, {static_cast<float>(f), 0});
+    frame();
+    ASSERT_NE(input.findTouch(1), nullptr);
+    EXPECT_EQ(input.findTouch(1)->position.x, static_cast<float>(f)) << "frame " << f;
+  }
+  EXPECT_FALSE(input.mouse().down) << "the mouse's click played beside the taps";
+  EXPECT_EQ(input.findTouch(0)->position.x, 149.f) << "the 150th tap lifts in the 300th frame";
+  EXPECT_EQ(input.pendingEvents(), 2u * 10000u - 300u);
+}
+
 TEST_F(InputTest, FirstFingerLeadsThePrimaryPointerAndLaterFingersQueueBehindIt) {
   input.pressTouch(7, {100, 100});
   frame();

@@ -27,6 +27,7 @@
 #include "penguin_defense/shared/pengwin_health.h"
 #include "tests/support/coin_flight.h"
 #include "tests/support/player_view.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -624,14 +625,9 @@ TEST(ShippedCampaign, AtFullVolumeTheSliderHandleStaysOnItsTrack) {
 // A player's terminal during a quarter of an hour of battles: the campaign's chatter goes to the
 // debug level, which the console leaves out, and nothing goes wrong.
 TEST(ShippedCampaign, AQuarterHourOfBattlesPrintsNothing) {
-  const std::string cmd = std::string(ARCADE_EXE) + " --headless --scene Main --autoplay --frames 54000 --seed 1 --memory-store 2>&1 >/dev/null";
-  std::string printed;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) printed.append(buf, n);
-  EXPECT_EQ(::pclose(p), 0);
+  arcade_test::Process p(ARCADE_EXE, {"--headless", "--scene", "Main", "--autoplay", "--frames", "54000", "--seed", "1", "--memory-store"});
+  EXPECT_EQ(p.finish(), 0);
+  const std::string& printed = p.err;
   EXPECT_EQ(printed, "");
 }
 
