@@ -24,8 +24,8 @@ struct Autoplay {  // one scene played from one seed
 };
 
 nlohmann::json played(const nlohmann::json& golden, const Autoplay& run, std::string& err) {
-  arcade_test::Process p(ARCADE_EXE, "--headless --autoplay --memory-store --report json --seed " + std::to_string(run.seed) +
-                                         " --frames " + std::to_string(golden["frames"].get<int>()) + " --scene " + run.scene);
+  arcade_test::Process p(ARCADE_EXE, {"--headless", "--autoplay", "--memory-store", "--report", "json", "--seed", std::to_string(run.seed),
+                                      "--frames", std::to_string(golden["frames"].get<int>()), "--scene", run.scene});
   if (!p.started() || p.finish() != 0) {
     err = p.err;
     return {};

@@ -16,7 +16,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "tests/support/run_program.h"
+#include "tests/support/process.h"
 
 namespace fs = std::filesystem;
 using arcade_test::ProgramRun;
@@ -92,7 +92,7 @@ TEST(InstalledTree, RunsMovedAndCopiedLikeTheBuildTree) {
 
   for (const char* scene : {"StoneShooter", "Main"}) {
     const nlohmann::json built = report(runProgram(play(ARCADE_EXE, scene)));
-    const nlohmann::json installed = report(runProgram(play(exe, scene), {.workingFolder = work, .setEnv = {}}));
+    const nlohmann::json installed = report(runProgram(play(exe, scene), {.workingFolder = work}));
     EXPECT_EQ(installed, built) << scene;
     EXPECT_EQ(installed.value("scene", ""), scene);
   }
@@ -109,22 +109,22 @@ TEST(InstalledTree, RunsMovedAndCopiedLikeTheBuildTree) {
   struct Case {
     const char* what;
     std::vector<std::string> extra;
-    std::map<std::string, std::string> env;
+    std::vector<std::string> env;  // "NAME=value"
     std::string scene;  // the scene opened, or the line refusing the run (status 2)
     bool refused = false;
   } cases[] = {
       {"its own assets", {}, {}, "StoneShooter"},
       {"--assets", {"--assets", ARCADE_SOURCE_ASSETS}, {}, "Launcher"},
-      {"$ARCADE_ASSETS", {}, {{"ARCADE_ASSETS", ARCADE_SOURCE_ASSETS}}, "Launcher"},
-      {"--assets over $ARCADE_ASSETS", {"--assets", (copy / "share" / "arcade").string()}, {{"ARCADE_ASSETS", ARCADE_SOURCE_ASSETS}}, "StoneShooter"},
-      {"$ARCADE_ASSETS naming a folder with no assets", {}, {{"ARCADE_ASSETS", empty.string()}},
+      {"$ARCADE_ASSETS", {}, {"ARCADE_ASSETS=" + std::string(ARCADE_SOURCE_ASSETS)}, "Launcher"},
+      {"--assets over $ARCADE_ASSETS", {"--assets", (copy / "share" / "arcade").string()}, {"ARCADE_ASSETS=" + std::string(ARCADE_SOURCE_ASSETS)}, "StoneShooter"},
+      {"$ARCADE_ASSETS naming a folder with no assets", {}, {"ARCADE_ASSETS=" + empty.string()},
        "arcade: no build list at " + (empty / "build.json").string() + ": --assets names the assets folder\n", true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {copied};
     argv.insert(argv.end(), firstScene.begin(), firstScene.end());
     argv.insert(argv.end(), c.extra.begin(), c.extra.end());
-    const ProgramRun r = runProgram(argv, {.workingFolder = work, .setEnv = c.env});
+    const ProgramRun r = runProgram(argv, {.set = c.env, .workingFolder = work});
     if (c.refused) {
       EXPECT_EQ(r.status, 2) << c.what;
       EXPECT_EQ(r.err, c.scene) << c.what;
@@ -136,7 +136,7 @@ TEST(InstalledTree, RunsMovedAndCopiedLikeTheBuildTree) {
 
   // Without --settings the store is the user's, as from the build tree.
   const fs::path data = scratch.path / "user data";
-  const ProgramRun saved = runProgram({exe, "--headless", "--frames", "10"}, {.workingFolder = work, .setEnv = {{"XDG_DATA_HOME", data.string()}}});
+  const ProgramRun saved = runProgram({exe, "--headless", "--frames", "10"}, {.set = {"XDG_DATA_HOME=" + data.string()}, .workingFolder = work});
   EXPECT_EQ(saved.status, 0) << saved.err;
   EXPECT_TRUE(fs::is_regular_file(data / "arcade" / "settings.db"));
   EXPECT_EQ(filesUnder(moved), before) << "a run wrote into the installed tree";

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -27,6 +29,7 @@ struct Launch {
   std::vector<std::string> unset{};  // names left out of the environment
   std::optional<std::filesystem::path> stdoutFile{};  // its output goes to this file, not to `out`
   bool closedStdout = false;                          // it starts with no output at all
+  std::filesystem::path workingFolder{};              // empty: this process's
 };
 
 class Process {
@@ -47,6 +50,7 @@ class Process {
     else
       posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    if (!launch.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, launch.workingFolder.c_str());
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -66,7 +70,8 @@ class Process {
     argp.push_back(nullptr);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
+    // A name without a slash is looked up on the PATH, as a shell would.
+    if (posix_spawnp(&pid_, exe.c_str(), &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
@@ -128,5 +133,34 @@ class Process {
   int out_ = -1, err_ = -1;
   int status_ = -1;
 };
+
+// A program run to its end: its exit status (-1 when it could not start or did not exit), its
+// output and its errors.
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// `argv[0]` is the program (looked up on the PATH unless it holds a slash).
+inline ProgramRun runProgram(const std::vector<std::string>& argv, const Launch& launch = {}) {
+  if (argv.empty()) return {};
+  Process p(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), launch);
+  if (!p.started()) return {-1, "", argv[0] + ": could not be started"};
+  const int status = p.finish();
+  return {status, std::move(p.out), std::move(p.err)};
+}
+
+// Whether `name` is a program on the PATH.
+inline bool onPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  const std::string folders = path ? path : "";
+  for (size_t at = 0; at <= folders.size();) {
+    const size_t end = std::min(folders.find(':', at), folders.size());
+    const std::string folder = folders.substr(at, end - at);
+    if (!folder.empty() && ::access((std::filesystem::path(folder) / name).c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
 
 }  // namespace arcade_test

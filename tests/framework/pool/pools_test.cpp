@@ -179,7 +179,9 @@ TEST_F(Pools, ASurvivorIsReusedWhenOthersWaitingWereDestroyed) {
   Bullet& again = PoolsManager::RetrieveElement<Bullet>();
   EXPECT_EQ(&again, survivor.get()) << "a new clone was made while a returned element waited";
   EXPECT_EQ(pool->inactiveCount(), 0u);
-  EXPECT_EQ(pool->holder()->childCount(), 1u);
+  engine::SceneObject* holder = pool->holder();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->childCount(), 1u);
 }
 
 TEST_F(Pools, ReturningAllLeavesElementsRetrievedByTheHooksOut) {
