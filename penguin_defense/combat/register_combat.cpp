@@ -19,6 +19,7 @@
 #include "penguin_defense/combat/self_destruct.h"
 #include "penguin_defense/combat/ship_homing.h"
 #include "penguin_defense/combat/timed_spawner.h"
+#include "penguin_defense/combat/tower_button_face.h"
 #include "penguin_defense/combat/tower_selection.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/combat/translate.h"
@@ -149,4 +150,10 @@ void registerCombat(engine::Registry& registry) {
   registry.add<Extra_Move>("Extra_Move").field("min", &Extra_Move::min).field("max", &Extra_Move::max);
   registry.add<extra_move2>("extra_move2");
   registry.add<Clickber_Camera>("Clickber_Camera").field("goo", &Clickber_Camera::goo);
+  registry.add<TowerButtonFace>("TowerButtonFace")
+      .field("tower", &TowerButtonFace::tower)
+      .field("picture", &TowerButtonFace::picture)
+      .field("arrow", &TowerButtonFace::arrow)
+      .field("coin", &TowerButtonFace::coin)
+      .field("part", &TowerButtonFace::part);
 }

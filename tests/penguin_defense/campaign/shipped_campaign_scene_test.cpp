@@ -147,7 +147,7 @@ TEST_F(Battle, TappingEachTowerStartsExtraMoveAndCloseEndsIt) {
     EXPECT_TRUE(activeAt(view, "Canvas/HUD/Arrow"));
     EXPECT_TRUE(view.pageIsPlayable("extra move"));
 
-    ASSERT_TRUE(view.tapButton("X"));
+    ASSERT_TRUE(view.tapButton("Done"));
     view.frames(1);
     EXPECT_EQ(tower->firepoint_index, 0);
     EXPECT_FALSE(activeAt(view, "Canvas/HUD/Close"));
