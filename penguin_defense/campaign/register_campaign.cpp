@@ -13,6 +13,7 @@
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/campaign/game_manager.h"
+#include "penguin_defense/campaign/erase_question.h"
 #include "penguin_defense/campaign/game_over_manager.h"
 #include "penguin_defense/campaign/loading_level.h"
 #include "penguin_defense/campaign/menu_camera.h"
@@ -135,4 +136,8 @@ void registerCampaign(engine::Registry& registry) {
       .method("loadlevel", &loadingLevel::loadlevel);
 
   registry.add<tuto_manager>("tuto_manager").field("timeline", &tuto_manager::timeline);
+  registry.add<EraseQuestion>("EraseQuestion")
+      .field("panel", &EraseQuestion::panel)
+      .method("ask", &EraseQuestion::ask)
+      .method("dismiss", &EraseQuestion::dismiss);
 }

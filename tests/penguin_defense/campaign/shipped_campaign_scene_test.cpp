@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "apps/campaign_bot.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
+#include "penguin_defense/campaign/menu_manager.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/shared/pengwin_health.h"
 #include "tests/support/coin_flight.h"
@@ -506,19 +508,81 @@ TEST(ShippedCampaign, TheLoadingBarIsDrawnOnTheWayFromTheMenuIntoABattle) {
   EXPECT_GT(widest, 0) << "the bar's fill was never drawn";
 }
 
-TEST(ShippedCampaign, ResetOnTheMenuKeepsTheStoneShootersValues) {
-  PlayerView view("ZURA - dazevuz");
-  auto& store = view.session().store();
-  const char* const shooter[] = {"BestScore", "CoinsCount", "Power", "Speed"};
-  for (const char* key : shooter) store.setInt(key, 42);
+// Every stored value, one "key=value" a line, for comparing whole stores.
+std::string storeListing(const engine::SettingsStore& store) {
+  std::string out;
+  for (const auto& e : store.entries())
+    out += e.key + "=" + (e.isFloat ? std::to_string(e.floatValue) : std::to_string(e.intValue)) + "\n";
+  return out;
+}
+
+// A campaign well under way, and the stone shooter's values beside it.
+void fillStore(engine::SettingsStore& store) {
+  for (const char* key : {"BestScore", "CoinsCount", "Power", "Speed"}) store.setInt(key, 42);
   store.setInt("lnumber", 3);
+  store.setInt("levelindex", 3);
   store.setInt("Powercost2", 2);
-  view.run(2.0);
-  ASSERT_TRUE(view.tapButton("Reset"));
-  view.frames(2);
-  for (const char* key : shooter) EXPECT_EQ(store.getInt(key), 42) << key;
-  EXPECT_FALSE(store.hasKey("lnumber"));
-  EXPECT_FALSE(store.hasKey("Powercost2"));
+  store.setInt("score", 120);
+}
+
+// The two buttons that erase the campaign's progress ask first. One tap erases nothing and
+// asks; No leaves every key as it was; Yes erases exactly what the button erased at once
+// before (the erase it runs, called straight, on a store filled alike), and the stone
+// shooter's values stay.
+struct EraseCase {
+  const char* page;
+  const char* scene;
+  const char* button;                         // its label
+  std::function<void(PlayerView&)> reach;     // to the page that shows it
+  std::function<void(PlayerView&)> eraseNow;  // what the button ran before it asked
+};
+TEST(ShippedCampaign, ResetAndNewCampaignAskBeforeErasingAndYesErasesWhatTheyErased) {
+  const auto toDefeat = [](PlayerView& v) {
+    v.run(0.5);
+    endBattle(v, Outcome::Lost);
+  };
+  const EraseCase cases[] = {
+      {"menu", "ZURA - dazevuz", "Reset", [](PlayerView& v) { v.run(2.0); },
+       [](PlayerView& v) { v.app().findObjectOfType<MenuManager>()->resetgame(); }},
+      {"defeat", "Main", "New campaign", toDefeat, [](PlayerView& v) { v.app().findObjectOfType<CoinsManager>()->battle(); }},
+  };
+  for (const EraseCase& c : cases) {
+    SCOPED_TRACE(c.page);
+    PlayerView expected(c.scene);
+    fillStore(expected.session().store());
+    c.reach(expected);
+    c.eraseNow(expected);
+    expected.frames(2);
+
+    PlayerView view(c.scene);
+    auto& store = view.session().store();
+    fillStore(store);
+    c.reach(view);
+    const std::string before = storeListing(store);
+
+    ASSERT_TRUE(view.tapButton(c.button));
+    view.frames(2);
+    EXPECT_EQ(storeListing(store), before) << "one tap erased something";
+    EXPECT_TRUE(activeAt(view, "Canvas/Erase Question/Panel"));
+    EXPECT_TRUE(view.pageIsPlayable(std::string(c.page) + " erase question"));
+    EXPECT_EQ(textAt(view, "Canvas/Erase Question/Panel/Frame/Question"), "Erase the campaign's progress?");
+
+    ASSERT_TRUE(view.tapButton("No"));
+    view.frames(2);
+    EXPECT_EQ(storeListing(store), before) << "No changed a key";
+    EXPECT_FALSE(activeAt(view, "Canvas/Erase Question/Panel"));
+    EXPECT_EQ(view.app().activeScene().name(), c.scene);
+
+    ASSERT_TRUE(view.tapButton(c.button));
+    view.frames(2);
+    ASSERT_TRUE(view.tapButton("Yes"));
+    view.frames(2);
+    EXPECT_EQ(storeListing(store), storeListing(expected.session().store()));
+    EXPECT_EQ(view.app().activeScene().name(), expected.app().activeScene().name());
+    for (const char* key : {"BestScore", "CoinsCount", "Power", "Speed"}) EXPECT_EQ(store.getInt(key), 42) << key;
+    EXPECT_FALSE(store.hasKey("lnumber"));
+    EXPECT_FALSE(store.hasKey("Powercost2"));
+  }
 }
 
 TEST(ShippedCampaign, TheVolumeComesBackAsSet) {
