@@ -46,6 +46,8 @@ void registerCampaign(engine::Registry& registry) {
       .field("levelText", &CoinsManager::levelText)
       .field("lineBroken", &CoinsManager::lineBroken)
       .field("coinFlight", &CoinsManager::coinFlight)
+      .field("winEarned", &CoinsManager::winEarned)
+      .field("looseEarned", &CoinsManager::looseEarned)
       .method("GameOver", &CoinsManager::GameOver)
       .method("win", &CoinsManager::win)
       .method("nextLevel", &CoinsManager::nextLevel)

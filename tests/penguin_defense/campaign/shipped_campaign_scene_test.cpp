@@ -25,6 +25,7 @@
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/campaign/menu_manager.h"
+#include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/shared/pengwin_health.h"
 #include "tests/support/coin_flight.h"
@@ -249,8 +250,8 @@ struct PanelCase {
 };
 const std::vector<PanelCase>& panelCases() {
   static const std::vector<PanelCase> cases = {
-      {Outcome::Won, "victory", "Canvas/WinPanel/Frame", {{"KillsLabel", "WinTarget"}, {"CoinsLabel", "WinCoins"}}, {"NextButton", "HomeButton"}},
-      {Outcome::Lost, "defeat", "Canvas/LosePanel/Frame", {{"KillsLabel", "LoseTarget"}, {"CoinsLabel", "LoseCoins"}},
+      {Outcome::Won, "victory", "Canvas/WinPanel/Frame", {{"KillsLabel", "WinTarget"}, {"EarnedLabel", "WinEarned"}, {"CoinsLabel", "WinCoins"}}, {"NextButton", "HomeButton"}},
+      {Outcome::Lost, "defeat", "Canvas/LosePanel/Frame", {{"KillsLabel", "LoseTarget"}, {"EarnedLabel", "LoseEarned"}, {"CoinsLabel", "LoseCoins"}},
        {"RetryButton", "HomeButton", "ResetButton"}},
   };
   return cases;
@@ -279,6 +280,26 @@ TEST(BattlePanels, APanelThatIsUpTakesTheTapsMeantForTheButtonsBehindIt) {
     EXPECT_FALSE(activeAt(view, "Extra Weapon/Thunder"));
     EXPECT_TRUE(view.app().findAllWithTag("bomb").empty());
   }
+}
+
+// The panel shows what the level earned: the coins its kills paid, apart from the balance
+// carried in and what was spent on the way.
+TEST(BattlePanels, ShowTheCoinsTheLevelsKillsEarnedBesideTheBalance) {
+  PlayerView view("Main");
+  view.session().store().setInt("score", 500);
+  for (int i = 0; i < 600 && view.app().findAllWithTag("Enemy").size() < 2; ++i) view.frames(1);
+  const auto field = view.app().findAllWithTag("Enemy");
+  ASSERT_GE(field.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) field[i]->getComponent<EnemyManager>()->Hurtenemy(1e6f);
+  view.frames(1);
+  ASSERT_EQ(view.session().store().getInt("score"), 508);
+  view.tap(view.centreOf("Canvas/HUD/B1"));
+  view.frames(2);
+  ASSERT_EQ(view.session().store().getInt("score"), 488) << "the first upgrade was bought";
+  endBattle(view, Outcome::Lost);  // a win here would set the kill count to the objective
+  EXPECT_EQ(textAt(view, "Canvas/LosePanel/Frame/LoseEarned"), "+8");
+  EXPECT_EQ(textAt(view, "Canvas/LosePanel/Frame/LoseCoins"), "488");
+  EXPECT_TRUE(view.pageIsPlayable("defeat with coins earned"));
 }
 
 // The panel's drawing (assets/sprites/campaign_panel.svg, 800 x 900 from its top-left corner):
