@@ -26,6 +26,7 @@
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/campaign/menu_manager.h"
 #include "penguin_defense/combat/enemy_manager.h"
+#include "penguin_defense/combat/keep_in_sight.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/shared/pengwin_health.h"
 #include "tests/support/coin_flight.h"
@@ -408,6 +409,51 @@ TEST_F(Battle, AnEnemysHitPointsAreReadableWhereItAppears) {
   const auto [lo, hi] = screenRect(view, label->object().path().c_str());
   const float figures = (hi.y - lo.y) * static_cast<float>(label->fontSize) / label->rectTransform()->rect().size.y;
   EXPECT_GE(figures, view.screenSize().y / 80.f) << "\"" << label->text() << "\"";
+}
+
+// An enemy whose place cuts it at a side of the screen is drawn inside the screen: its model
+// and its hit points shift in until they touch that side, while the enemy itself (its body,
+// what the rules move and hit) stays where it is. Back in the middle, its drawing is where
+// the scene put it.
+TEST_F(Battle, AnEnemyAtASideOfTheScreenIsDrawnInsideItAndStaysWhereTheRulesPutIt) {
+  engine::SceneObject* enemy = nullptr;
+  for (int i = 0; i < 60 * 10 && !enemy; ++i) {
+    view.frames(1);
+    const auto field = view.app().findAllWithTag("Enemy");
+    if (!field.empty()) enemy = field.front();
+  }
+  ASSERT_NE(enemy, nullptr) << "no enemy in 10 s";
+  const auto* keep = enemy->getComponent<KeepInSight>();
+  ASSERT_NE(keep, nullptr);
+  engine::SceneObject* model = enemy->findChild("Model");
+  engine::SceneObject* health = enemy->findChild("Health");
+  ASSERT_TRUE(model && health);
+  const float width = view.screenSize().x;
+  for (const float side : {0.f, width}) {
+    SCOPED_TRACE(side);
+    // Put the enemy where the side of the screen runs through its centre.
+    engine::Vec3 at = enemy->transform().position();
+    const auto screenX = [&](const engine::Vec3& p) { return view.screenOfWorld(p).x; };
+    const float step = side == 0.f ? -0.05f : 0.05f;
+    for (int i = 0; i < 2000 && (side == 0.f ? screenX(at) > side : screenX(at) < side); ++i) at.x += step;
+    enemy->transform().setPosition(at);
+    view.frames(1);
+    const engine::Vec3 body = enemy->transform().position();
+    const engine::Vec3 drawnAt = model->transform().position();
+    const float half = screenX(drawnAt + engine::Vec3(keep->reach, 0.f, 0.f)) - screenX(drawnAt);
+    ASSERT_GT(half, 1.f);
+    EXPECT_NEAR(std::abs(screenX(body) - side), 0.f, half) << "the enemy itself was moved in";
+    if (side == 0.f)
+      EXPECT_GE(screenX(drawnAt) - half, -1.f) << "its drawing is cut at the left";
+    else
+      EXPECT_LE(screenX(drawnAt) + half, width + 1.f) << "its drawing is cut at the right";
+    EXPECT_NEAR(health->transform().position().x - body.x, drawnAt.x - body.x, 1e-3f) << "its hit points left it behind";
+  }
+  engine::Vec3 middle = enemy->transform().position();
+  middle.x = 0.f;
+  enemy->transform().setPosition(middle);
+  view.frames(1);
+  EXPECT_LT(glm::length(model->transform().localPosition()), 1e-4f) << "its drawing stayed shifted";
 }
 
 // Each block of the tutorial's barrage is drawn whole: where the floor showed before it came,
