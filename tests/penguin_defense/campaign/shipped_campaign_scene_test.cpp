@@ -395,13 +395,18 @@ TEST(ShippedCampaign, TheEnemiesWayIsInSightAndSoIsThePenguinAtEitherEndOfTheLin
 
 // An enemy's hit points read from where it appears: their figures at least an 80th of the
 // screen's height.
-TEST_F(Battle, AnEnemysHitPointsAreReadableWhereItAppears) {
-  engine::SceneObject* enemy = nullptr;
-  for (int i = 0; i < 60 * 10 && !enemy; ++i) {
+// The first enemy of the battle, within 10 s; nullptr when none came.
+engine::SceneObject* firstEnemy(PlayerView& view) {
+  for (int i = 0; i < 60 * 10; ++i) {
     view.frames(1);
     const auto field = view.app().findAllWithTag("Enemy");
-    if (!field.empty()) enemy = field.front();
+    if (!field.empty()) return field.front();
   }
+  return nullptr;
+}
+
+TEST_F(Battle, AnEnemysHitPointsAreReadableWhereItAppears) {
+  engine::SceneObject* enemy = firstEnemy(view);
   ASSERT_NE(enemy, nullptr) << "no enemy in 10 s";
   engine::Text* label = nullptr;
   for (engine::Text* t : enemy->getComponentsInChildren<engine::Text>()) label = t;
@@ -416,12 +421,7 @@ TEST_F(Battle, AnEnemysHitPointsAreReadableWhereItAppears) {
 // what the rules move and hit) stays where it is. Back in the middle, its drawing is where
 // the scene put it.
 TEST_F(Battle, AnEnemyAtASideOfTheScreenIsDrawnInsideItAndStaysWhereTheRulesPutIt) {
-  engine::SceneObject* enemy = nullptr;
-  for (int i = 0; i < 60 * 10 && !enemy; ++i) {
-    view.frames(1);
-    const auto field = view.app().findAllWithTag("Enemy");
-    if (!field.empty()) enemy = field.front();
-  }
+  engine::SceneObject* enemy = firstEnemy(view);
   ASSERT_NE(enemy, nullptr) << "no enemy in 10 s";
   const auto* keep = enemy->getComponent<KeepInSight>();
   ASSERT_NE(keep, nullptr);
