@@ -511,6 +511,54 @@ TEST_F(Battle, AWeaponButtonIsDimmedWhileItsPriceIsNotCoveredAndLightsUpWithItsR
 }
 
 // Buying a tower's next level flashes light over the tower.
+// Each upgrade button shows which tower it upgrades and for how much: the tower drawn in the
+// colour of the model it shows, the upgrade arrow and the price on a coin. A purchase by a tap
+// on the button repaints the tower's picture in its new model's colour with the next price;
+// at the last level the price reads "MAX" alone.
+TEST_F(Battle, EachUpgradeButtonShowsItsTowerInItsColourAndThePriceOnACoin) {
+  view.session().store().setInt("score", 5000);
+  view.run(1.0);
+  // A point on the picture's body (campaign_tower.svg: 55 % across, 68 % down).
+  const auto bodyColour = [&](const std::string& button) {
+    const auto [lo, hi] = screenRect(view, (button + "/Tower").c_str());
+    return view.paint().at({lo.x + 0.55f * (hi.x - lo.x), hi.y - 0.68f * (hi.y - lo.y)});
+  };
+  const auto leads = [](Rgba c, int lead, int other1, int other2) { return lead > other1 + 40 && lead > other2 + 20; };
+  const char* const towers[] = {"PLAYER DEF P/Player", "PLAYER DEF P/Tower2", "PLAYER DEF P/Tower3", "PLAYER DEF P/Tower4"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string button = "Canvas/HUD/B" + std::to_string(i + 1);
+    SCOPED_TRACE(button);
+    const auto* tower = view.app().find(towers[i])->getComponent<DefenderTower>();
+    ASSERT_NE(tower, nullptr);
+    const auto widgets = view.visibleWidgets();
+    const auto shown = std::find_if(widgets.begin(), widgets.end(), [&](const PlayerView::Widget& w) { return w.path == button; });
+    ASSERT_NE(shown, widgets.end()) << "the button is not on the page";
+    EXPECT_EQ(shown->label, std::to_string(tower->powercost[0]));
+    Rgba c = bodyColour(button);
+    EXPECT_TRUE(leads(c, c.b, c.r, c.g)) << "a level-0 tower is blue: " << c.r << "," << c.g << "," << c.b;
+    EXPECT_TRUE(activeAt(view, (button + "/Upgrade").c_str()));
+    EXPECT_TRUE(activeAt(view, (button + "/Coin").c_str()));
+
+    view.tap(view.centreOf(button));
+    view.frames(2);
+    ASSERT_EQ(tower->modelIndex(), 1);
+    EXPECT_EQ(textAt(view, (button + "/" + tower->names().priceLabel).c_str()), std::to_string(tower->powercost[1]));
+    c = bodyColour(button);
+    EXPECT_TRUE(leads(c, c.g, c.r, c.b)) << "a level-1 tower is green: " << c.r << "," << c.g << "," << c.b;
+
+    for (int taps = 0; taps < 8 && tower->hasNextLevel(); ++taps) {
+      view.tap(view.centreOf(button));
+      view.frames(2);
+    }
+    ASSERT_FALSE(tower->hasNextLevel());
+    view.frames(1);
+    EXPECT_EQ(textAt(view, (button + "/" + tower->names().priceLabel).c_str()), "MAX");
+    EXPECT_FALSE(activeAt(view, (button + "/Upgrade").c_str()));
+    EXPECT_FALSE(activeAt(view, (button + "/Coin").c_str()));
+  }
+  EXPECT_TRUE(view.pageIsPlayable("battle, every tower at its last level"));
+}
+
 TEST_F(Battle, ATowerUpgradeFlashesOverTheTower) {
   view.session().store().setInt("score", 500);
   view.run(0.5);
