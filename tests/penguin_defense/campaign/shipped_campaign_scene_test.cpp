@@ -128,6 +128,14 @@ TEST(ShippedCampaign, TheTutorialHasItsFloorAndItsPageIsPlayable) {
   const Rgba floor = view.paint().at(belowTowers);
   const Rgba sky = view.picture().at({1.f, view.screenSize().y * 0.75f});
   EXPECT_FALSE(arcade_test::near(floor, sky, 12)) << "the floor is the sky's colour";
+  // Each step of its script a moment after it begins (thunder, barrage, mine, the upgrade, the
+  // principal shooter handed back), then its end.
+  double at = 1.0;
+  for (const double step : {6.5, 8.8, 11.8, 25.5, 27.5, 29.0}) {
+    view.run(step - at);
+    at = step;
+    EXPECT_TRUE(view.pageIsPlayable("tutorial at " + std::to_string(static_cast<int>(step * 10)) + " tenths"));
+  }
 }
 
 struct Battle : ::testing::Test {
