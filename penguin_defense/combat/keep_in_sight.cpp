@@ -31,6 +31,8 @@ engine::Vec3 KeepInSight::shiftFor(const engine::Vec3& at) const {
 void KeepInSight::onUpdate() {
   const engine::Vec3 at = transform().position();
   const engine::Vec3 local = transform().inverseTransformPoint(at + shiftFor(at));
+  // Written only when it changes: a placement set anew marks the drawing's chain as moved.
   for (size_t i = 0; i < drawn.size() && i < placed_.size(); ++i)
-    if (engine::SceneObject* o = drawn[i].get()) o->transform().setLocalPosition(placed_[i] + local);
+    if (engine::SceneObject* o = drawn[i].get(); o && o->transform().localPosition() != placed_[i] + local)
+      o->transform().setLocalPosition(placed_[i] + local);
 }
