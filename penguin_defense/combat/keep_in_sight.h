@@ -5,7 +5,8 @@
 // drawing touches that side from within; elsewhere they stand where the scene put them. The
 // object itself, its colliders and everything the battle's rules read stay where they are.
 //
-// The drawn objects are children of this component's object (its model, its health label).
+// The drawn objects are children of this component's object (its model, its health label),
+// and the drawing is narrower than three fifths of the screen.
 
 #include <vector>
 
