@@ -46,6 +46,8 @@ shot campaign-shop "$campaign" campaign_shop 230
 shot campaign-levels "$campaign" campaign_levels 230
 shot campaign-volume "$campaign" campaign_volume 170
 shot campaign-muted "$campaign" campaign_mute 180
+# Reset tapped (at frame 130): the question it asks before erasing anything.
+shot campaign-erase-question "$campaign" campaign_reset 170
 shot campaign-loading "$campaign" campaign_start 158
 
 # The tutorial as Start opens it (at about frame 158): its first view, then each step of its

@@ -1,5 +1,10 @@
 #include "penguin_defense/campaign/coins_manager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "engine/ui/image.h"
 #include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
@@ -12,6 +17,19 @@
 #include "penguin_defense/shared/campaign_links.h"
 #include "penguin_defense/shared/campaign_text.h"
 #include "penguin_defense/shared/pengwin_health.h"
+
+namespace {
+
+// What the level's kills paid, as the panels write it ("+12"). Every kill adds one to the
+// count and pays the same; a count that is no whole number of kills (a store edited by hand)
+// is taken down to one, within what an int holds.
+std::string earned(float kills) {
+  constexpr float kMost = static_cast<float>(std::numeric_limits<int>::max() / EnemyManager::kKillReward);
+  const float whole = kills >= 1.f ? std::floor(std::min(kills, kMost)) : 0.f;
+  return "+" + std::to_string(static_cast<long long>(whole) * EnemyManager::kKillReward);
+}
+
+}  // namespace
 
 void CoinsManager::onStart() {
   campaign::playSound(*this, "start01");
@@ -47,6 +65,8 @@ void CoinsManager::onUpdate() {
   campaign::setText(wincoins, coins);
   campaign::setText(loosecoins, coins);
   campaign::setText(text, coins);
+  campaign::setText(winEarned, earned(campaign::keys::kill.read(prefs)));
+  campaign::setText(looseEarned, earned(campaign::keys::kill.read(prefs)));
 
   refresh(enemys, "Enemy");
   refresh(defends, "defend");

@@ -47,6 +47,8 @@ class CoinsManager : public BattleCounters {
   engine::Ref<engine::Text> levelText;            // the battle display's level number
   engine::Ref<engine::SceneObject> lineBroken;    // the lose zone's message, hidden by either panel
   engine::Ref<engine::PickupFlight> coinFlight;   // coins flying from a kill to the display's coin icon
+  // What the level earned, on the panels: the coins its kills paid, whatever was spent since.
+  engine::Ref<engine::Text> winEarned, looseEarned;
 
   // The lose and win sequences.
   void GameOver() override;

@@ -13,6 +13,7 @@
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
 #include "penguin_defense/campaign/game_manager.h"
+#include "penguin_defense/campaign/erase_question.h"
 #include "penguin_defense/campaign/game_over_manager.h"
 #include "penguin_defense/campaign/loading_level.h"
 #include "penguin_defense/campaign/menu_camera.h"
@@ -45,6 +46,8 @@ void registerCampaign(engine::Registry& registry) {
       .field("levelText", &CoinsManager::levelText)
       .field("lineBroken", &CoinsManager::lineBroken)
       .field("coinFlight", &CoinsManager::coinFlight)
+      .field("winEarned", &CoinsManager::winEarned)
+      .field("looseEarned", &CoinsManager::looseEarned)
       .method("GameOver", &CoinsManager::GameOver)
       .method("win", &CoinsManager::win)
       .method("nextLevel", &CoinsManager::nextLevel)
@@ -135,4 +138,8 @@ void registerCampaign(engine::Registry& registry) {
       .method("loadlevel", &loadingLevel::loadlevel);
 
   registry.add<tuto_manager>("tuto_manager").field("timeline", &tuto_manager::timeline);
+  registry.add<EraseQuestion>("EraseQuestion")
+      .field("panel", &EraseQuestion::panel)
+      .method("ask", &EraseQuestion::ask)
+      .method("dismiss", &EraseQuestion::dismiss);
 }

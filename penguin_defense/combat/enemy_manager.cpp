@@ -19,7 +19,6 @@
 #include "utilities/effects/camera_shake.h"
 
 namespace {
-constexpr int kKillReward = 4;
 constexpr float kSmokeHealth = 10.f;
 }  // namespace
 

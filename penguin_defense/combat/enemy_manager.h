@@ -26,6 +26,9 @@ class shipmovee;
 
 class EnemyManager : public engine::Component {
  public:
+  // The coins a kill pays, with one kill counted: every kill pays the same.
+  static constexpr int kKillReward = 4;
+
   float health = 0.f;  // starting and highest health
   engine::Ref<engine::Text> healthtext;
   engine::Ref<engine::SceneObject> smokeeffect;

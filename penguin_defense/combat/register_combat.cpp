@@ -15,10 +15,12 @@
 #include "penguin_defense/combat/drag_movers.h"
 #include "penguin_defense/combat/enemy_manager.h"
 #include "penguin_defense/combat/extra_weapon.h"
+#include "penguin_defense/combat/keep_in_sight.h"
 #include "penguin_defense/combat/principal_shooter.h"
 #include "penguin_defense/combat/self_destruct.h"
 #include "penguin_defense/combat/ship_homing.h"
 #include "penguin_defense/combat/timed_spawner.h"
+#include "penguin_defense/combat/tower_button_face.h"
 #include "penguin_defense/combat/tower_selection.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/combat/translate.h"
@@ -149,4 +151,11 @@ void registerCombat(engine::Registry& registry) {
   registry.add<Extra_Move>("Extra_Move").field("min", &Extra_Move::min).field("max", &Extra_Move::max);
   registry.add<extra_move2>("extra_move2");
   registry.add<Clickber_Camera>("Clickber_Camera").field("goo", &Clickber_Camera::goo);
+  registry.add<KeepInSight>("KeepInSight").field("drawn", &KeepInSight::drawn).field("reach", &KeepInSight::reach);
+  registry.add<TowerButtonFace>("TowerButtonFace")
+      .field("tower", &TowerButtonFace::tower)
+      .field("picture", &TowerButtonFace::picture)
+      .field("arrow", &TowerButtonFace::arrow)
+      .field("coin", &TowerButtonFace::coin)
+      .field("part", &TowerButtonFace::part);
 }

@@ -84,6 +84,7 @@ const Picture kPictures[] = {
        if (icon && icon->sprite() == "ui_sound_off") return ::testing::AssertionSuccess();
        return ::testing::AssertionFailure() << "the sound switch does not show \"off\": the tap missed it";
      }},
+    {"campaign-erase-question", kCampaign, "campaign_reset", 170, onScreen("Canvas/Erase Question/Panel/Frame/Question")},
     {"campaign-loading", kCampaign, "campaign_start", 158, onScreen("Canvas/Loading/Bar")},
     {"campaign-tutorial", kCampaign, "campaign_start", 300, inScene("Tutorial")},
     {"campaign-extra-move", "Main", "battle_tower", 150, onScreen("Canvas/HUD/Close")},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "apps/campaign_bot.h"
@@ -23,6 +24,9 @@
 #include "engine/ui/text.h"
 #include "penguin_defense/campaign/coins_manager.h"
 #include "penguin_defense/campaign/enemy_health_bar.h"
+#include "penguin_defense/campaign/menu_manager.h"
+#include "penguin_defense/combat/enemy_manager.h"
+#include "penguin_defense/combat/keep_in_sight.h"
 #include "penguin_defense/combat/towers.h"
 #include "penguin_defense/shared/pengwin_health.h"
 #include "tests/support/coin_flight.h"
@@ -125,6 +129,14 @@ TEST(ShippedCampaign, TheTutorialHasItsFloorAndItsPageIsPlayable) {
   const Rgba floor = view.paint().at(belowTowers);
   const Rgba sky = view.picture().at({1.f, view.screenSize().y * 0.75f});
   EXPECT_FALSE(arcade_test::near(floor, sky, 12)) << "the floor is the sky's colour";
+  // Each step of its script a moment after it begins (thunder, barrage, mine, the upgrade, the
+  // principal shooter handed back), then its end.
+  double at = 1.0;
+  for (const double step : {6.5, 8.8, 11.8, 25.5, 27.5, 29.0}) {
+    view.run(step - at);
+    at = step;
+    EXPECT_TRUE(view.pageIsPlayable("tutorial at " + std::to_string(static_cast<int>(step * 10)) + " tenths"));
+  }
 }
 
 struct Battle : ::testing::Test {
@@ -148,7 +160,7 @@ TEST_F(Battle, TappingEachTowerStartsExtraMoveAndCloseEndsIt) {
     EXPECT_TRUE(activeAt(view, "Canvas/HUD/Arrow"));
     EXPECT_TRUE(view.pageIsPlayable("extra move"));
 
-    ASSERT_TRUE(view.tapButton("X"));
+    ASSERT_TRUE(view.tapButton("Done"));
     view.frames(1);
     EXPECT_EQ(tower->firepoint_index, 0);
     EXPECT_FALSE(activeAt(view, "Canvas/HUD/Close"));
@@ -248,8 +260,8 @@ struct PanelCase {
 };
 const std::vector<PanelCase>& panelCases() {
   static const std::vector<PanelCase> cases = {
-      {Outcome::Won, "victory", "Canvas/WinPanel/Frame", {{"KillsLabel", "WinTarget"}, {"CoinsLabel", "WinCoins"}}, {"NextButton", "HomeButton"}},
-      {Outcome::Lost, "defeat", "Canvas/LosePanel/Frame", {{"KillsLabel", "LoseTarget"}, {"CoinsLabel", "LoseCoins"}},
+      {Outcome::Won, "victory", "Canvas/WinPanel/Frame", {{"KillsLabel", "WinTarget"}, {"EarnedLabel", "WinEarned"}, {"CoinsLabel", "WinCoins"}}, {"NextButton", "HomeButton"}},
+      {Outcome::Lost, "defeat", "Canvas/LosePanel/Frame", {{"KillsLabel", "LoseTarget"}, {"EarnedLabel", "LoseEarned"}, {"CoinsLabel", "LoseCoins"}},
        {"RetryButton", "HomeButton", "ResetButton"}},
   };
   return cases;
@@ -278,6 +290,26 @@ TEST(BattlePanels, APanelThatIsUpTakesTheTapsMeantForTheButtonsBehindIt) {
     EXPECT_FALSE(activeAt(view, "Extra Weapon/Thunder"));
     EXPECT_TRUE(view.app().findAllWithTag("bomb").empty());
   }
+}
+
+// The panel shows what the level earned: the coins its kills paid, apart from the balance
+// carried in and what was spent on the way.
+TEST(BattlePanels, ShowTheCoinsTheLevelsKillsEarnedBesideTheBalance) {
+  PlayerView view("Main");
+  view.session().store().setInt("score", 500);
+  for (int i = 0; i < 600 && view.app().findAllWithTag("Enemy").size() < 2; ++i) view.frames(1);
+  const auto field = view.app().findAllWithTag("Enemy");
+  ASSERT_GE(field.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) field[i]->getComponent<EnemyManager>()->Hurtenemy(1e6f);
+  view.frames(1);
+  ASSERT_EQ(view.session().store().getInt("score"), 508);
+  view.tap(view.centreOf("Canvas/HUD/B1"));
+  view.frames(2);
+  ASSERT_EQ(view.session().store().getInt("score"), 488) << "the first upgrade was bought";
+  endBattle(view, Outcome::Lost);  // a win here would set the kill count to the objective
+  EXPECT_EQ(textAt(view, "Canvas/LosePanel/Frame/LoseEarned"), "+8");
+  EXPECT_EQ(textAt(view, "Canvas/LosePanel/Frame/LoseCoins"), "488");
+  EXPECT_TRUE(view.pageIsPlayable("defeat with coins earned"));
 }
 
 // The panel's drawing (assets/sprites/campaign_panel.svg, 800 x 900 from its top-left corner):
@@ -372,13 +404,18 @@ TEST(ShippedCampaign, TheEnemiesWayIsInSightAndSoIsThePenguinAtEitherEndOfTheLin
 
 // An enemy's hit points read from where it appears: their figures at least an 80th of the
 // screen's height.
-TEST_F(Battle, AnEnemysHitPointsAreReadableWhereItAppears) {
-  engine::SceneObject* enemy = nullptr;
-  for (int i = 0; i < 60 * 10 && !enemy; ++i) {
+// The first enemy of the battle, within 10 s; nullptr when none came.
+engine::SceneObject* firstEnemy(PlayerView& view) {
+  for (int i = 0; i < 60 * 10; ++i) {
     view.frames(1);
     const auto field = view.app().findAllWithTag("Enemy");
-    if (!field.empty()) enemy = field.front();
+    if (!field.empty()) return field.front();
   }
+  return nullptr;
+}
+
+TEST_F(Battle, AnEnemysHitPointsAreReadableWhereItAppears) {
+  engine::SceneObject* enemy = firstEnemy(view);
   ASSERT_NE(enemy, nullptr) << "no enemy in 10 s";
   engine::Text* label = nullptr;
   for (engine::Text* t : enemy->getComponentsInChildren<engine::Text>()) label = t;
@@ -386,6 +423,46 @@ TEST_F(Battle, AnEnemysHitPointsAreReadableWhereItAppears) {
   const auto [lo, hi] = screenRect(view, label->object().path().c_str());
   const float figures = (hi.y - lo.y) * static_cast<float>(label->fontSize) / label->rectTransform()->rect().size.y;
   EXPECT_GE(figures, view.screenSize().y / 80.f) << "\"" << label->text() << "\"";
+}
+
+// An enemy whose place cuts it at a side of the screen is drawn inside the screen: its model
+// and its hit points shift in until they touch that side, while the enemy itself (its body,
+// what the rules move and hit) stays where it is. Back in the middle, its drawing is where
+// the scene put it.
+TEST_F(Battle, AnEnemyAtASideOfTheScreenIsDrawnInsideItAndStaysWhereTheRulesPutIt) {
+  engine::SceneObject* enemy = firstEnemy(view);
+  ASSERT_NE(enemy, nullptr) << "no enemy in 10 s";
+  const auto* keep = enemy->getComponent<KeepInSight>();
+  ASSERT_NE(keep, nullptr);
+  engine::SceneObject* model = enemy->findChild("Model");
+  engine::SceneObject* health = enemy->findChild("Health");
+  ASSERT_TRUE(model && health);
+  const float width = view.screenSize().x;
+  for (const float side : {0.f, width}) {
+    SCOPED_TRACE(side);
+    // Put the enemy where the side of the screen runs through its centre.
+    engine::Vec3 at = enemy->transform().position();
+    const auto screenX = [&](const engine::Vec3& p) { return view.screenOfWorld(p).x; };
+    const float step = side == 0.f ? -0.05f : 0.05f;
+    for (int i = 0; i < 2000 && (side == 0.f ? screenX(at) > side : screenX(at) < side); ++i) at.x += step;
+    enemy->transform().setPosition(at);
+    view.frames(1);
+    const engine::Vec3 body = enemy->transform().position();
+    const engine::Vec3 drawnAt = model->transform().position();
+    const float half = screenX(drawnAt + engine::Vec3(keep->reach, 0.f, 0.f)) - screenX(drawnAt);
+    ASSERT_GT(half, 1.f);
+    EXPECT_NEAR(std::abs(screenX(body) - side), 0.f, half) << "the enemy itself was moved in";
+    if (side == 0.f)
+      EXPECT_GE(screenX(drawnAt) - half, -1.f) << "its drawing is cut at the left";
+    else
+      EXPECT_LE(screenX(drawnAt) + half, width + 1.f) << "its drawing is cut at the right";
+    EXPECT_NEAR(health->transform().position().x - body.x, drawnAt.x - body.x, 1e-3f) << "its hit points left it behind";
+  }
+  engine::Vec3 middle = enemy->transform().position();
+  middle.x = 0.f;
+  enemy->transform().setPosition(middle);
+  view.frames(1);
+  EXPECT_LT(glm::length(model->transform().localPosition()), 1e-4f) << "its drawing stayed shifted";
 }
 
 // Each block of the tutorial's barrage is drawn whole: where the floor showed before it came,
@@ -443,6 +520,54 @@ TEST_F(Battle, AWeaponButtonIsDimmedWhileItsPriceIsNotCoveredAndLightsUpWithItsR
 }
 
 // Buying a tower's next level flashes light over the tower.
+// Each upgrade button shows which tower it upgrades and for how much: the tower drawn in the
+// colour of the model it shows, the upgrade arrow and the price on a coin. A purchase by a tap
+// on the button repaints the tower's picture in its new model's colour with the next price;
+// at the last level the price reads "MAX" alone.
+TEST_F(Battle, EachUpgradeButtonShowsItsTowerInItsColourAndThePriceOnACoin) {
+  view.session().store().setInt("score", 5000);
+  view.run(1.0);
+  // A point on the picture's body (campaign_tower.svg: 55 % across, 68 % down).
+  const auto bodyColour = [&](const std::string& button) {
+    const auto [lo, hi] = screenRect(view, (button + "/Tower").c_str());
+    return view.paint().at({lo.x + 0.55f * (hi.x - lo.x), hi.y - 0.68f * (hi.y - lo.y)});
+  };
+  const auto leads = [](Rgba c, int lead, int other1, int other2) { return lead > other1 + 40 && lead > other2 + 20; };
+  const char* const towers[] = {"PLAYER DEF P/Player", "PLAYER DEF P/Tower2", "PLAYER DEF P/Tower3", "PLAYER DEF P/Tower4"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string button = "Canvas/HUD/B" + std::to_string(i + 1);
+    SCOPED_TRACE(button);
+    const auto* tower = view.app().find(towers[i])->getComponent<DefenderTower>();
+    ASSERT_NE(tower, nullptr);
+    const auto widgets = view.visibleWidgets();
+    const auto shown = std::find_if(widgets.begin(), widgets.end(), [&](const PlayerView::Widget& w) { return w.path == button; });
+    ASSERT_NE(shown, widgets.end()) << "the button is not on the page";
+    EXPECT_EQ(shown->label, std::to_string(tower->powercost[0]));
+    Rgba c = bodyColour(button);
+    EXPECT_TRUE(leads(c, c.b, c.r, c.g)) << "a level-0 tower is blue: " << c.r << "," << c.g << "," << c.b;
+    EXPECT_TRUE(activeAt(view, (button + "/Upgrade").c_str()));
+    EXPECT_TRUE(activeAt(view, (button + "/Coin").c_str()));
+
+    view.tap(view.centreOf(button));
+    view.frames(2);
+    ASSERT_EQ(tower->modelIndex(), 1);
+    EXPECT_EQ(textAt(view, (button + "/" + tower->names().priceLabel).c_str()), std::to_string(tower->powercost[1]));
+    c = bodyColour(button);
+    EXPECT_TRUE(leads(c, c.g, c.r, c.b)) << "a level-1 tower is green: " << c.r << "," << c.g << "," << c.b;
+
+    for (int taps = 0; taps < 8 && tower->hasNextLevel(); ++taps) {
+      view.tap(view.centreOf(button));
+      view.frames(2);
+    }
+    ASSERT_FALSE(tower->hasNextLevel());
+    view.frames(1);
+    EXPECT_EQ(textAt(view, (button + "/" + tower->names().priceLabel).c_str()), "MAX");
+    EXPECT_FALSE(activeAt(view, (button + "/Upgrade").c_str()));
+    EXPECT_FALSE(activeAt(view, (button + "/Coin").c_str()));
+  }
+  EXPECT_TRUE(view.pageIsPlayable("battle, every tower at its last level"));
+}
+
 TEST_F(Battle, ATowerUpgradeFlashesOverTheTower) {
   view.session().store().setInt("score", 500);
   view.run(0.5);
@@ -507,19 +632,81 @@ TEST(ShippedCampaign, TheLoadingBarIsDrawnOnTheWayFromTheMenuIntoABattle) {
   EXPECT_GT(widest, 0) << "the bar's fill was never drawn";
 }
 
-TEST(ShippedCampaign, ResetOnTheMenuKeepsTheStoneShootersValues) {
-  PlayerView view("ZURA - dazevuz");
-  auto& store = view.session().store();
-  const char* const shooter[] = {"BestScore", "CoinsCount", "Power", "Speed"};
-  for (const char* key : shooter) store.setInt(key, 42);
+// Every stored value, one "key=value" a line, for comparing whole stores.
+std::string storeListing(const engine::SettingsStore& store) {
+  std::string out;
+  for (const auto& e : store.entries())
+    out += e.key + "=" + (e.isFloat ? std::to_string(e.floatValue) : std::to_string(e.intValue)) + "\n";
+  return out;
+}
+
+// A campaign well under way, and the stone shooter's values beside it.
+void fillStore(engine::SettingsStore& store) {
+  for (const char* key : {"BestScore", "CoinsCount", "Power", "Speed"}) store.setInt(key, 42);
   store.setInt("lnumber", 3);
+  store.setInt("levelindex", 3);
   store.setInt("Powercost2", 2);
-  view.run(2.0);
-  ASSERT_TRUE(view.tapButton("Reset"));
-  view.frames(2);
-  for (const char* key : shooter) EXPECT_EQ(store.getInt(key), 42) << key;
-  EXPECT_FALSE(store.hasKey("lnumber"));
-  EXPECT_FALSE(store.hasKey("Powercost2"));
+  store.setInt("score", 120);
+}
+
+// The two buttons that erase the campaign's progress ask first. One tap erases nothing and
+// asks; No leaves every key as it was; Yes erases exactly what the button erased at once
+// before (the erase it runs, called straight, on a store filled alike), and the stone
+// shooter's values stay.
+struct EraseCase {
+  const char* page;
+  const char* scene;
+  const char* button;                         // its label
+  std::function<void(PlayerView&)> reach;     // to the page that shows it
+  std::function<void(PlayerView&)> eraseNow;  // what the button ran before it asked
+};
+TEST(ShippedCampaign, ResetAndNewCampaignAskBeforeErasingAndYesErasesWhatTheyErased) {
+  const auto toDefeat = [](PlayerView& v) {
+    v.run(0.5);
+    endBattle(v, Outcome::Lost);
+  };
+  const EraseCase cases[] = {
+      {"menu", "ZURA - dazevuz", "Reset", [](PlayerView& v) { v.run(2.0); },
+       [](PlayerView& v) { v.app().findObjectOfType<MenuManager>()->resetgame(); }},
+      {"defeat", "Main", "New campaign", toDefeat, [](PlayerView& v) { v.app().findObjectOfType<CoinsManager>()->battle(); }},
+  };
+  for (const EraseCase& c : cases) {
+    SCOPED_TRACE(c.page);
+    PlayerView expected(c.scene);
+    fillStore(expected.session().store());
+    c.reach(expected);
+    c.eraseNow(expected);
+    expected.frames(2);
+
+    PlayerView view(c.scene);
+    auto& store = view.session().store();
+    fillStore(store);
+    c.reach(view);
+    const std::string before = storeListing(store);
+
+    ASSERT_TRUE(view.tapButton(c.button));
+    view.frames(2);
+    EXPECT_EQ(storeListing(store), before) << "one tap erased something";
+    EXPECT_TRUE(activeAt(view, "Canvas/Erase Question/Panel"));
+    EXPECT_TRUE(view.pageIsPlayable(std::string(c.page) + " erase question"));
+    EXPECT_EQ(textAt(view, "Canvas/Erase Question/Panel/Frame/Question"), "Erase the campaign's progress?");
+
+    ASSERT_TRUE(view.tapButton("No"));
+    view.frames(2);
+    EXPECT_EQ(storeListing(store), before) << "No changed a key";
+    EXPECT_FALSE(activeAt(view, "Canvas/Erase Question/Panel"));
+    EXPECT_EQ(view.app().activeScene().name(), c.scene);
+
+    ASSERT_TRUE(view.tapButton(c.button));
+    view.frames(2);
+    ASSERT_TRUE(view.tapButton("Yes"));
+    view.frames(2);
+    EXPECT_EQ(storeListing(store), storeListing(expected.session().store()));
+    EXPECT_EQ(view.app().activeScene().name(), expected.app().activeScene().name());
+    for (const char* key : {"BestScore", "CoinsCount", "Power", "Speed"}) EXPECT_EQ(store.getInt(key), 42) << key;
+    EXPECT_FALSE(store.hasKey("lnumber"));
+    EXPECT_FALSE(store.hasKey("Powercost2"));
+  }
 }
 
 TEST(ShippedCampaign, TheVolumeComesBackAsSet) {
