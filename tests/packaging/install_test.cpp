@@ -167,14 +167,20 @@ TEST(InstalledTree, CarriesTheDesktopFilesLicencesAndOneVersion) {
   EXPECT_EQ(be32(16), 256u);
   EXPECT_EQ(be32(20), 256u);
 
-  // The copyright file holds every licence shipped beside a font, in full.
+  // The copyright file holds every licence shipped beside a font, up to the full text of a
+  // licence the system keeps in common-licenses, which its terms name instead.
   const std::string copyright = readFile(tree / "share/doc/arcade/copyright");
   int licences = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(ARCADE_SOURCE_ASSETS) / "fonts")) {
     const std::string ext = entry.path().extension().string();
     if (ext == ".ttf" || ext == ".otf") continue;
     ++licences;
-    EXPECT_NE(copyright.find(readFile(entry.path())), std::string::npos) << entry.path();
+    std::string terms = readFile(entry.path());
+    if (const size_t full = terms.find(", in full:\n"); full != std::string::npos) {
+      terms.resize(terms.rfind('\n', full) + 1);
+      EXPECT_NE(terms.find("/usr/share/common-licenses/"), std::string::npos) << entry.path() << " names the system's copy";
+    }
+    EXPECT_NE(copyright.find(terms), std::string::npos) << entry.path();
   }
   EXPECT_GT(licences, 0);
   std::set<std::string> shipped = filesUnder(ARCADE_SOURCE_ASSETS);
