@@ -16,4 +16,4 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_CXX_FLAGS="-fexceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option" \
     -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
 fi
-cmake --build "$build" -j "$web_jobs" --target arcade arcade_page std_compat_check
+cmake --build "$build" -j "$web_jobs" --target arcade arcade_page arcade_site std_compat_check

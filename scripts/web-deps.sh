@@ -5,7 +5,7 @@
 # The source packages come through a deb-src entry made from the machine's own apt source file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(emscripten chromium dpkg-dev xz-utils tcl)
+packages=(emscripten chromium dpkg-dev xz-utils tcl binaryen brotli librsvg2-bin)
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 missing=()
@@ -20,6 +20,13 @@ fi
 
 source scripts/web-env.sh
 mkdir -p "$web_cache/src" "$web_cache/build" "$web_prefix/stamps"
+# One run at a time per cache: a second one waits here, then finds the libraries built (two at
+# once would remove each other's build folders).
+exec 9>"$web_cache/lock"
+if ! flock -n 9; then
+  echo "web-deps: waiting for another run on $web_cache to finish" >&2
+  flock 9
+fi
 
 # A deb-src twin of every deb entry in the system's apt sources (same addresses, suites and
 # components), so `apt-get source` can fetch what the installed -dev packages were built from.
