@@ -110,10 +110,25 @@ try {
     }
     fs.rmSync(cold.profile, { recursive: true, force: true });
   }
+  // What a fresh browser takes for its first WebGL context, which every first frame includes
+  // (with the CPU renderer here, most of the offline visit's time).
+  const contextMs = [];
+  for (let run = 0; run < options.runs; run++) {
+    const { page, close } = await openBrowser();
+    try {
+      await page.goto('about:blank');
+      contextMs.push(await page.evaluate(() => {
+        const start = performance.now();
+        document.createElement('canvas').getContext('webgl');
+        return performance.now() - start;
+      }));
+    } finally { await close(); }
+  }
+  const context = `of which ${(median(contextMs) / 1000).toFixed(2)} s is a fresh browser's first WebGL context`;
   row('bytes on the wire, cold visit', median(bytes) / 1e6, 'MB', 2.6);
-  row('first frame, cold, 1 MB/s 40 ms', median(throttledMs) / 1000, 's', 3.5);
+  row('first frame, cold, 1 MB/s 40 ms', median(throttledMs) / 1000, 's', 3.5, context);
   row('first frame, second visit offline', offlineWorks && offlineMs.length ? median(offlineMs) / 1000 : null, 's', 0.5,
-    offlineWorks ? '' : 'no service worker: nothing is kept for offline');
+    offlineWorks ? context : 'no service worker: nothing is kept for offline');
 } finally { server.close(); }
 
 // A frame's time: the run of many frames less the run of one (start-up and compiling aside).
@@ -140,6 +155,7 @@ for (const [label, scene] of [['stone shooter', 'StoneShooter'], ['battle', 'Mai
 }
 
 const pad = (s, n) => String(s).padEnd(n);
+console.log(`${os.cpus().length} cores, load average ${os.loadavg()[0].toFixed(1)} at the end`);
 console.log(`${pad('figure', 40)} ${pad('value', 10)} ${pad('target', 10)} result`);
 for (const r of rows) {
   const value = r.value === null ? 'none' : `${r.value.toFixed(2)} ${r.unit}`;

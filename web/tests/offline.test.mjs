@@ -31,8 +31,10 @@ async function offlineReady(page) {
 
 // The version a service worker script carries.
 const versionOf = (worker) => /const version = "([0-9a-f]{16})"/.exec(worker)[1];
+// A browser that stops answering fails its test instead of holding the run.
+const kTimeout = { timeout: 180000 };
 
-test('the browser reports nothing missing to install the page, and the manifest\'s icons are the sizes it says', async () => {
+test('the browser reports nothing missing to install the page, and the manifest\'s icons are the sizes it says', kTimeout, async () => {
   const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
   assert.equal(manifest.display, 'standalone');
   assert.equal(manifest.orientation, 'portrait');
@@ -61,7 +63,7 @@ test('the browser reports nothing missing to install the page, and the manifest\
   }
 });
 
-test('a second visit plays offline from the service worker', async () => {
+test('a second visit plays offline from the service worker', kTimeout, async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'arcade-profile-'));
   try {
     {
@@ -90,7 +92,7 @@ test('a second visit plays offline from the service worker', async () => {
   } finally { fs.rmSync(profile, { recursive: true, force: true }); }
 });
 
-test('a new build reaches an open tab only once it is closed, and then as a whole', async () => {
+test('a new build reaches an open tab only once it is closed, and then as a whole', kTimeout, async () => {
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'arcade-site-'));
   const profile = path.join(tmp, 'profile');
   const own = await serve(path.join(tmp, 'site'));
@@ -121,10 +123,16 @@ test('a new build reaches an open tab only once it is closed, and then as a whol
         await registration.update();
         const installed = registration.installing || registration.waiting;
         if (installed && installed.state !== 'installed') {
-          await new Promise((resolve) => installed.addEventListener('statechange', () => installed.state === 'installed' && resolve()));
+          await new Promise((resolve) => installed.addEventListener('statechange', () => ['installed', 'redundant'].includes(installed.state) && resolve()));
         }
+        // A worker that took over at once would do so within this second.
+        await new Promise((resolve) => setTimeout(resolve, 1000));
         const page = await (await fetch('index.html')).text();
-        return { waiting: !!registration.waiting, rebuilt: page.includes('<!-- rebuilt -->'), caches: await caches.keys() };
+        return {
+          waiting: registration.waiting === installed && registration.active !== installed,
+          rebuilt: page.includes('<!-- rebuilt -->'),
+          caches: await caches.keys(),
+        };
       });
       assert.equal(seen.waiting, true, 'the new version waits');
       assert.equal(seen.rebuilt, false, 'the open tab is still served its own version');

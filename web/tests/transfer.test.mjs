@@ -114,7 +114,7 @@ async function recordResponses(page) {
   return { cdp, seen };
 }
 
-test('the browser gets the code compressed, and the page still plays when it accepts no compression', async () => {
+test('the browser gets the code compressed, and the page still plays when it accepts no compression', { timeout: 180000 }, async () => {
   // Either the browser's own Accept-Encoding, or one that names no compression at all.
   for (const accepts of [null, 'identity']) {
     const { page, errors, close } = await openBrowser();
