@@ -147,23 +147,36 @@ link_headers() {
   done
 }
 
-# In dependency order.
-libraries=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d bullet fmtlib spdlog sqlite3)
-
-ensure_deb_src
-for pkg in "${libraries[@]}"; do
-  recipe=recipe_${pkg//-/_}
-  version=$(source_version "$pkg")
+# Builds one library unless its stamp (source version and recipe) is there; returns 1 on failure.
+build_library() {
+  local pkg=$1 recipe=recipe_${1//-/_} version key src start
+  version=$(source_version "$pkg") || return 1
   key="$pkg-$version-$( (declare -f "$recipe" cmake_lib; echo "$cxx_flags") | sha1sum | cut -c1-10)"
-  [ -f "$web_prefix/stamps/$key" ] && continue
+  [ -f "$web_prefix/stamps/$key" ] && return 0
   echo "web-deps: building $pkg $version for the web" >&2
-  src=$(fetch_source "$pkg" "$version")
+  src=$(fetch_source "$pkg" "$version") || return 1
   start=$SECONDS
-  "$recipe" "$src" "$web_cache/build/$pkg" || { echo "web-deps: $pkg failed (log: $web_cache/build/$pkg.log)" >&2; exit 1; }
+  "$recipe" "$src" "$web_cache/build/$pkg" || { echo "web-deps: $pkg failed (log: $web_cache/build/$pkg.log)" >&2; return 1; }
   rm -f "$web_prefix/stamps/$pkg"-*
   touch "$web_prefix/stamps/$key"
   echo "web-deps: $pkg built in $((SECONDS - start)) s" >&2
-done
+}
+build_chain() {
+  local pkg
+  for pkg in "$@"; do build_library "$pkg" || return 1; done
+}
+
+ensure_deb_src
+# SDL2's configure runs its checks one at a time, for minutes on one core: the libraries that do
+# not need SDL2 build meanwhile, and those that do (its ttf, image and mixer libraries; ttf also
+# needs freetype) after both.
+failed=0
+build_chain libsdl2 &
+sdl=$!
+build_chain freetype box2d bullet fmtlib spdlog sqlite3 || failed=1
+wait "$sdl" || failed=1
+[ "$failed" -eq 0 ] && build_chain libsdl2-ttf libsdl2-image libsdl2-mixer || failed=1
+[ "$failed" -eq 0 ] || exit 1
 mkdir -p "$web_prefix/include"
 link_headers
 
