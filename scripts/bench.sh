@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release and prints one table of them all (bench/report/bench_report.py).
 #   scripts/bench.sh [--filter REGEX] [--readme] [--smoke] [-- extra benchmark arguments]
+#   scripts/bench.sh web [...]   the page's figures instead (scripts/web-bench.sh)
 # --readme writes the table into README.md's benchmark section as well; --smoke runs everything
 # but judges no target (CI: every benchmark still builds, runs and reports), failing only when
 # one does not build, fails or names no target.
@@ -10,6 +11,7 @@
 # The raw results stay in <build>/bench-results/<executable>.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ "${1:-}" = web ] && { shift; exec scripts/web-bench.sh "$@"; }
 filter=
 extra=()
 report=()

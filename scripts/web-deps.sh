@@ -5,7 +5,7 @@
 # The source packages come through a deb-src entry made from the machine's own apt source file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(emscripten chromium dpkg-dev xz-utils tcl)
+packages=(emscripten chromium dpkg-dev xz-utils tcl binaryen brotli librsvg2-bin)
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 missing=()
@@ -20,6 +20,13 @@ fi
 
 source scripts/web-env.sh
 mkdir -p "$web_cache/src" "$web_cache/build" "$web_prefix/stamps"
+# One run at a time per cache: a second one waits here, then finds the libraries built (two at
+# once would remove each other's build folders).
+exec 9>"$web_cache/lock"
+if ! flock -n 9; then
+  echo "web-deps: waiting for another run on $web_cache to finish" >&2
+  flock 9
+fi
 
 # A deb-src twin of every deb entry in the system's apt sources (same addresses, suites and
 # components), so `apt-get source` can fetch what the installed -dev packages were built from.
@@ -140,23 +147,36 @@ link_headers() {
   done
 }
 
-# In dependency order.
-libraries=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d bullet fmtlib spdlog sqlite3)
-
-ensure_deb_src
-for pkg in "${libraries[@]}"; do
-  recipe=recipe_${pkg//-/_}
-  version=$(source_version "$pkg")
+# Builds one library unless its stamp (source version and recipe) is there; returns 1 on failure.
+build_library() {
+  local pkg=$1 recipe=recipe_${1//-/_} version key src start
+  version=$(source_version "$pkg") || return 1
   key="$pkg-$version-$( (declare -f "$recipe" cmake_lib; echo "$cxx_flags") | sha1sum | cut -c1-10)"
-  [ -f "$web_prefix/stamps/$key" ] && continue
+  [ -f "$web_prefix/stamps/$key" ] && return 0
   echo "web-deps: building $pkg $version for the web" >&2
-  src=$(fetch_source "$pkg" "$version")
+  src=$(fetch_source "$pkg" "$version") || return 1
   start=$SECONDS
-  "$recipe" "$src" "$web_cache/build/$pkg" || { echo "web-deps: $pkg failed (log: $web_cache/build/$pkg.log)" >&2; exit 1; }
+  "$recipe" "$src" "$web_cache/build/$pkg" || { echo "web-deps: $pkg failed (log: $web_cache/build/$pkg.log)" >&2; return 1; }
   rm -f "$web_prefix/stamps/$pkg"-*
   touch "$web_prefix/stamps/$key"
   echo "web-deps: $pkg built in $((SECONDS - start)) s" >&2
-done
+}
+build_chain() {
+  local pkg
+  for pkg in "$@"; do build_library "$pkg" || return 1; done
+}
+
+ensure_deb_src
+# SDL2's configure runs its checks one at a time, for minutes on one core: the libraries that do
+# not need SDL2 build meanwhile, and those that do (its ttf, image and mixer libraries; ttf also
+# needs freetype) after both.
+failed=0
+build_chain libsdl2 &
+sdl=$!
+build_chain freetype box2d bullet fmtlib spdlog sqlite3 || failed=1
+wait "$sdl" || failed=1
+[ "$failed" -eq 0 ] && build_chain libsdl2-ttf libsdl2-image libsdl2-mixer || failed=1
+[ "$failed" -eq 0 ] || exit 1
 mkdir -p "$web_prefix/include"
 link_headers
 

@@ -14,7 +14,8 @@ web_prefix="$web_cache/prefix-emcc-$(web_emcc_version)"
 # The browser driver (playwright-core from npm; the browser is Debian's chromium).
 web_playwright_version=1.65.1
 web_playwright="$web_cache/node-playwright-$web_playwright_version"
-web_jobs=${WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# Parallel jobs: WEB_JOBS, else ARCADE_JOBS (the native build's cap), else every core.
+web_jobs=${WEB_JOBS:-${ARCADE_JOBS:-$(nproc 2>/dev/null || echo 2)}}
 
 # The settings every CMake build for the web shares: the libraries come from $web_prefix, the
 # emulator is node with the option a module of this emscripten needs.

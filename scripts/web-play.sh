@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web-build.sh >&2
-exec node web/serve.mjs "${WEB_BUILD:-build/web}/web" "${1:-0}"
+exec node web/serve.mjs "${WEB_BUILD:-build/web}/site" "${1:-0}"
