@@ -18,6 +18,8 @@ using engine::VoiceId;
 namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kRate = 44100;
+// A voice stopped while it sounds fades out over this long instead of stopping on a click.
+constexpr int kStopFadeMs = 30;
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(engine::Log& log, std::filesystem::path assetsDir, std::string& why) {
@@ -92,8 +94,9 @@ Mix_Chunk* SdlAudioOutput::chunkFor(const engine::AudioClipDesc& clip, float pit
 }
 
 int SdlAudioOutput::freeChannel() {
+  // A channel let go of may still be fading its last voice out; that one is left to finish.
   for (int c = 0; c < channels_; ++c)
-    if (!channelTaken_[static_cast<size_t>(c)]) return c;
+    if (!channelTaken_[static_cast<size_t>(c)] && !Mix_Playing(c)) return c;
   const int before = channels_;
   channels_ = Mix_AllocateChannels(channels_ * 2);
   channelTaken_.resize(static_cast<size_t>(channels_), false);
@@ -127,10 +130,15 @@ void SdlAudioOutput::startVoice(const engine::VoiceStart& start) {
 void SdlAudioOutput::stopVoice(VoiceId voice, StopReason reason) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  // An ended voice has most likely played out already; halting it anyway frees the channel
-  // for certain (the engine's idea of the end is what counts).
+  // A voice stopped early (a restart, a stop, its source gone) fades out rather than stop on a
+  // click; so does an ended one, whose last milliseconds may still be in the device's buffer
+  // (its clip has faded by then). While paused nothing is heard, so the channel just halts.
   (void)reason;
-  Mix_HaltChannel(it->second.channel);
+  const int channel = it->second.channel;
+  if (paused_)
+    Mix_HaltChannel(channel);
+  else
+    Mix_FadeOutChannel(channel, kStopFadeMs);
   channelTaken_[static_cast<size_t>(it->second.channel)] = false;
   voices_.erase(it);
 }

@@ -2,7 +2,7 @@
 // SdlAudioOutput: the engine's voices played through SDL_mixer. Every voice has a mixer
 // channel of its own while it plays (more channels are made when all are taken), so two
 // sources, or a source and its one-shots, never cut each other off; the engine's restarts
-// and stops halt a voice's channel. Generated clips are rendered once per pitch and kept as
+// and stops fade a voice out over 30 ms (a channel fading is not given to a new voice). Generated clips are rendered once per pitch and kept as
 // chunks; file clips are loaded once from the assets folder (pitch does not change them).
 // The global volume multiplies every channel's; the global pause pauses every channel, and
 // voices started while paused start paused.

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -66,9 +71,64 @@ TEST_F(Mixer, SourcesPlayOnChannelsOfTheirOwnAndARestartKeepsOneVoice) {
   EXPECT_GE(out->channelOf(4), 0);
   EXPECT_NE(out->channelOf(4), out->channelOf(2));
 
+  const int last = out->channelOf(3);
+  EXPECT_NE(last, a) << "a new voice took a channel still fading out";
   shots.stop();
   EXPECT_EQ(out->channelOf(3), -1);
+  // Stopped, a voice fades out on its channel, and then the channel is silent.
+  EXPECT_EQ(Mix_FadingChannel(last), MIX_FADING_OUT);
+  SDL_Delay(150);
+  EXPECT_EQ(Mix_Playing(last), 0);
   EXPECT_EQ(Mix_Playing(a), 0);
+}
+
+// The sound the device plays (SDL's disk driver writes it to a file) when a loud voice is
+// stopped in the middle: it falls from full to silence over at least 20 ms, not at once.
+TEST(MixerOutput, AVoiceStoppedEarlyFadesOutOverAtLeast20Milliseconds) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("stop_fade_" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  engine::Application app;
+  app.log().setConsole(false);
+  std::string why;
+  auto out = SdlAudioOutput::open(app.log(), std::filesystem::temp_directory_path(), why);
+  unsetenv("SDL_DISKAUDIOFILE");
+  if (!out) GTEST_SKIP() << "SDL's disk sound driver did not open: " << why;
+  engine::AudioClipDesc tone = clip("tone", engine::ClipKind::Tone, 5.f);
+  tone.waveform = engine::Waveform::Square;
+  tone.frequency = 441.f;  // a period of 100 samples
+  tone.volume = 0.5f;
+  out->startVoice({1, 1, &tone, 1.f, 1.f, true, false});
+  SDL_Delay(300);
+  out->stopVoice(1, engine::StopReason::Stopped);
+  SDL_Delay(300);
+  out.reset();  // closes the file
+
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(file);
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  // The loudest left-channel sample of each period of the tone (100 frames of two samples).
+  constexpr size_t kPeriod = 100;
+  std::vector<int> level;
+  for (size_t i = 0; i + 2 * kPeriod <= samples.size(); i += 2 * kPeriod) {
+    int peak = 0;
+    for (size_t k = i; k < i + 2 * kPeriod; k += 2) peak = std::max(peak, std::abs(static_cast<int>(samples[k])));
+    level.push_back(peak);
+  }
+  ASSERT_GT(level.size(), 100u);
+  const int full = *std::max_element(level.begin(), level.end());
+  ASSERT_GT(full, 8000) << "the tone did not play";
+  // The last period at nine tenths of full, and the first after it below a twentieth.
+  size_t loud = 0;
+  for (size_t i = 0; i < level.size(); ++i)
+    if (level[i] * 10 >= full * 9) loud = i;
+  size_t quiet = loud;
+  while (quiet < level.size() && level[quiet] * 20 >= full) ++quiet;
+  ASSERT_LT(quiet, level.size()) << "the voice never fell silent";
+  const double ms = static_cast<double>((quiet - loud) * kPeriod) / 44.1;
+  EXPECT_GE(ms, 20.0) << "it fell from nine tenths of full to a twentieth in " << ms << " ms";
 }
 
 TEST_F(Mixer, VolumePauseAndManyVoicesFollowTheListener) {
