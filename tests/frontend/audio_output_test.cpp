@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,6 +19,9 @@
 
 namespace frontend::test {
 namespace {
+
+// A channel's mixer volume for a voice level: the mix plays every voice at 0.7 of its level.
+int mixerVolume(float level) { return static_cast<int>(std::lround(level * 0.7f * MIX_MAX_VOLUME)); }
 
 engine::AudioClipDesc clip(const char* name, engine::ClipKind kind, float duration) {
   engine::AudioClipDesc c;
@@ -82,6 +86,30 @@ TEST_F(Mixer, SourcesPlayOnChannelsOfTheirOwnAndARestartKeepsOneVoice) {
   EXPECT_EQ(Mix_Playing(a), 0);
 }
 
+// Copies of a clip started close together (enemies falling to one blast) would add up nearly
+// in step: together they get 1.5 times one copy's level. A restart, or the clip once the burst
+// is over, plays at the source's level again.
+TEST_F(Mixer, CopiesOfAClipStartedTogetherShareOneAndAHalfTimesItsLevel) {
+  auto& s = source("S", "beep");
+  s.setVolume(1.f);
+  for (int i = 0; i < 4; ++i) s.playOneShot("beep");
+  std::vector<int> levels;
+  for (engine::VoiceId v = 1; v <= 4; ++v) levels.push_back(Mix_Volume(out->channelOf(v), -1));
+  EXPECT_EQ(levels, (std::vector<int>{mixerVolume(1.f), mixerVolume(0.5f), 0, 0}));
+  s.setVolume(0.5f);  // a copy keeps its share when the source's volume changes
+  EXPECT_EQ(Mix_Volume(out->channelOf(2), -1), mixerVolume(0.25f));
+
+  auto& r = source("R", "hiss");
+  r.setClip("hiss");
+  r.play();
+  r.play();  // restarted at once: the first fades, the second is no copy beside it
+  EXPECT_EQ(Mix_Volume(out->channelOf(6), -1), mixerVolume(1.f));
+  SDL_Delay(150);
+  s.setVolume(1.f);
+  s.playOneShot("beep");
+  EXPECT_EQ(Mix_Volume(out->channelOf(7), -1), mixerVolume(1.f));
+}
+
 // The sound the device plays (SDL's disk driver writes it to a file) when a loud voice is
 // stopped in the middle: it falls from full to silence over at least 20 ms, not at once.
 TEST(MixerOutput, AVoiceStoppedEarlyFadesOutOverAtLeast20Milliseconds) {
@@ -137,10 +165,10 @@ TEST_F(Mixer, VolumePauseAndManyVoicesFollowTheListener) {
   s.setLoop(true);
   s.play();
   const int c = out->channelOf(1);
-  EXPECT_EQ(Mix_Volume(c, -1), 64);
+  EXPECT_EQ(Mix_Volume(c, -1), mixerVolume(0.5f));
   engine::Audio& audio = app.get<engine::Audio>();
   audio.setVolume(0.5f);
-  EXPECT_EQ(Mix_Volume(c, -1), 32);
+  EXPECT_EQ(Mix_Volume(c, -1), mixerVolume(0.25f));
   audio.setPaused(true);
   EXPECT_TRUE(Mix_Paused(c));
   s.playOneShot("hiss");

@@ -87,6 +87,7 @@ TEST_F(ShippedClips, FrequentSoundsSitUnderRareOnes) {
       {"shooter_shot", "shooter_upgrade"}, {"shooter_tab", "shooter_upgrade"},   {"campaign_click", "campaign_explode"},
       {"campaign_click", "campaign_win"},  {"campaign_coins", "campaign_win"},   {"campaign_explode", "campaign_win"},
       {"shooter_music", "shooter_gameover"}, {"campaign_background", "campaign_win"},
+      {"campaign_menu", "campaign_background"},  // the menu's loop is the quieter music
   };
   for (const auto& [frequent, rare] : quieter) EXPECT_LT(rms(frequent), rms(rare)) << frequent << " over " << rare;
 }
