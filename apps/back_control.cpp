@@ -1,5 +1,7 @@
 #include "apps/back_control.h"
 
+#include <algorithm>
+
 #include "apps/launcher.h"
 #include "engine/assets/registry.h"
 #include "engine/core/application.h"
@@ -15,6 +17,7 @@ namespace arcade {
 
 namespace {
 constexpr const char* kSprite = "ui_back";
+constexpr float kFrameHeight = 1920.f;  // the games' reference layout
 constexpr engine::Color kBacking{0.247f, 0.549f, 0.949f, 1.f};  // the sprite's blue, where there is no sprite
 }  // namespace
 
@@ -38,7 +41,7 @@ BackControl& BackControl::show(engine::Application& app) {
   engine::RectTransform& rect = *button.rectTransform();
   rect.setAnchors({0.f, 1.f}, {0.f, 1.f});
   rect.setPivot({0.f, 1.f});
-  rect.setAnchoredPosition({kLeft, -kTop});
+  rect.setAnchoredPosition({kLeft, -topFor(kFrameHeight)});
   rect.setSizeDelta({kSize, kSize});
   auto& image = button.addComponent<engine::Image>();
   const auto* sprites = app.find<engine::SpriteLibrary>();
@@ -53,6 +56,19 @@ BackControl& BackControl::show(engine::Application& app) {
 void BackControl::onCreate() {
   sceneLoaded_ = app().onSceneLoaded([this](engine::Scene&) { follow(); });
   follow();
+}
+
+float BackControl::topFor(float canvasHeight) {
+  const float band = std::max(0.f, (canvasHeight - kFrameHeight) / 2.f);
+  return band >= kSize + 2.f * kBandMargin ? (band - kSize) / 2.f : band + kTop;
+}
+
+void BackControl::onUpdate() {
+  // The screen may have changed size (a resized window, a turned phone).
+  const engine::RectTransform* canvas = object().rectTransform();
+  engine::RectTransform& rect = *button().rectTransform();
+  const engine::Vec2 place{kLeft, -topFor(canvas->size().y)};
+  if (rect.anchoredPosition() != place) rect.setAnchoredPosition(place);
 }
 
 void BackControl::onDestroy() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "apps/launcher.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_geometry.h"
 #include "stone_shooter/game/game_manager.h"
 #include "tests/support/player_view.h"
@@ -43,12 +45,14 @@ Box screenBox(const engine::SceneObject& o) {
   return b;
 }
 
-// The rectangle of the contract, from the top-left corner of a 1080-wide screen of this height.
+// The rectangle of the contract on a 1080-wide screen of this height, from its top-left corner:
+// in the band above the games' 1080 x 1920 frame where it fits, else in the frame below its top.
 Box expectedBox(float height) {
   const float scale = std::sqrt(height / 1920.f);
-  const float left = arcade::BackControl::kLeft * scale, top = arcade::BackControl::kTop * scale;
-  const float size = arcade::BackControl::kSize * scale;
-  return {{left, height - top - size}, {left + size, height - top}};
+  const float band = (height / scale - 1920.f) / 2.f;
+  const float top = band >= 136.f ? (band - 104.f) / 2.f : band + 320.f;
+  const float left = 16.f * scale, size = 104.f * scale;
+  return {{left, height - (top * scale) - size}, {left + size, height - top * scale}};
 }
 
 struct Page {
@@ -94,7 +98,7 @@ const std::vector<Page>& pages() {
 }
 
 TEST(BackControl, OnEveryPageOfBothGamesItTakesItsPlaceCoversNoControlAndDrawsOnlyThere) {
-  for (const int height : {1920, 2640}) {
+  for (const int height : {1920, 2340, 2640}) {
     for (const Page& page : pages()) {
       const std::string where = std::string(page.name) + " at 1080 x " + std::to_string(height);
       SCOPED_TRACE(where);
@@ -121,7 +125,20 @@ TEST(BackControl, OnEveryPageOfBothGamesItTakesItsPlaceCoversNoControlAndDrawsOn
         EXPECT_FALSE(screenBox(*w.object).overlaps(box)) << "the control covers \"" << w.label << "\" (" << w.path << ")";
       }
       EXPECT_TRUE(listed) << "the control is not a visible widget";
-
+      // Nor does it hide a label or a picture of the game's interface (the world's stones pass
+      // under it), but for rectangles larger than what they draw there: the page titles' (their
+      // words end above the control) and the level panel's (its frame's soft shadow).
+      const std::set<std::string> clear = {"Canvas/Pages/Start page/Title", "Canvas/Pages/Shop page/Title",
+                                           "Canvas/Pages/Level page/Panel"};
+      for (float fx : {0.1f, 0.5f, 0.9f})
+        for (float fy : {0.1f, 0.5f, 0.9f})
+          for (const std::string& under : view.drawnAt(box.lo + (box.hi - box.lo) * Vec2(fx, fy))) {
+            const engine::SceneObject* o = view.app().find(under);
+            const auto* canvas = o ? o->getComponentInParent<engine::Canvas>() : nullptr;
+            const bool world = canvas && canvas->rootCanvas()->renderMode == engine::RenderMode::WorldSpace;
+            if (under.rfind(arcade::BackControl::kObjectName, 0) != 0 && !world && !clear.count(under))
+              ADD_FAILURE() << "the control hides " << under;
+          }
       // The same frame painted with and without the control differs only inside its rectangle.
       const arcade_test::Picture with(frontend::SurfacePtr(SDL_DuplicateSurface(view.paint().surface())));
       control.button().setActive(false);
@@ -168,10 +185,10 @@ TEST(BackControl, ATapOnItInEachGameReturnsToTheLauncherWhereItIsNotShown) {
 }
 
 TEST(BackControl, TheExecutableShowsItHeadlessOnlyWhenAskedAndATapThereGoesBack) {
-  // A tap at the control's place on a 540 x 960 screen (x 8..60, y 98..150 from the top).
+  // A tap at the control's place on a 540 x 960 screen (x 8..60, y 160..212 from the top).
   const std::filesystem::path script = std::filesystem::temp_directory_path() / ("back_control_" + std::to_string(::getpid()) + ".json");
   std::ofstream(script) << R"({"screen": [540, 960], "frames": 70, "events": [
-    {"frame": 60, "finger": 0, "phase": "down", "x": 34, "y": 124}, {"frame": 62, "finger": 0, "phase": "up"}]})";
+    {"frame": 60, "finger": 0, "phase": "down", "x": 34, "y": 186}, {"frame": 62, "finger": 0, "phase": "up"}]})";
   for (const bool asked : {true, false}) {
     SCOPED_TRACE(asked ? "--back-control" : "without it");
     arcade_test::Process run(ARCADE_EXE, std::string("--headless --memory-store --scene StoneShooter --report json --input ") + script.string() +
