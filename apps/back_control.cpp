@@ -32,7 +32,7 @@ BackControl& BackControl::show(engine::Application& app) {
   root.keepAcrossLoads();
   root.addComponent<engine::Canvas>().sortingOrder = kSortingOrder;
   auto& scaler = root.addComponent<engine::CanvasScaler>();
-  // Scaled as the games' canvases are, so it keeps its place beside their top-anchored bands.
+  // Scaled as the games' canvases are, so its units are those of the games' frame.
   scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = {1080.f, 1920.f};
   scaler.matchWidthOrHeight = 0.5f;
