@@ -1,5 +1,6 @@
 #include "apps/assembly.h"
 
+#include "apps/back_control.h"
 #include "apps/launcher.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/register_animation.h"
@@ -39,6 +40,7 @@ engine::Registry registerEverything() {
   registerUtilitiesAudio(r);
   registerUtilitiesEffects(r);
   registerLauncher(r);
+  registerBackControl(r);
   return r;
 }
 

@@ -85,6 +85,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv) {
       ->check(kLogLevel);
   cli.add_option("--input", o.input, "play an input script of touches and keys")->check(CLI::ExistingFile);
   cli.add_option("--record", o.record, "write the window's touches and keys as an input script")->check(kNonEmpty);
+  cli.add_flag("--back-control", o.backControl,
+               "show the on-screen control that returns from a game to the launcher (a touch screen shows it by itself)");
   auto* scene = cli.get_option("--scene");
   scene->excludes(cli.get_option("--scene-file"));
   cli.get_option("--record")->excludes(cli.get_option("--headless"))->excludes(cli.get_option("--input"));

@@ -27,6 +27,7 @@ struct Options {
   engine::LogLevel logLevel = engine::Log::kDefaultConsoleLevel;  // the least severe line shown on stderr
   std::string input;        // an input script to play (apps/input_script.h)
   std::string record;       // where the window's input is written as an input script
+  bool backControl = false; // show the on-screen back control (apps/back_control.h) from the start
 };
 
 // Parsed options, or the exit status to leave with (0 after --help, 2 on bad arguments) once

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/arcade_bot.h"
+#include "apps/back_control.h"
 #include "apps/input_recorder.h"
 #include "apps/input_script.h"
 #include "apps/input_script_player.h"
@@ -141,6 +142,7 @@ int run(const Options& given) {
     return 2;
   }
   engine::Application& app = session->app();
+  if (options.backControl) BackControl::show(app);
 
   // A person without a display still sees the games play: the bots play them headless (or
   // the script given plays there).
@@ -173,6 +175,8 @@ int run(const Options& given) {
       frontend::WindowOptions window;
       window.render = render;
       window.onBack = [&app] { goBack(app); };
+      // Where there is no back key, the way back is on the screen.
+      window.onTouchScreen = [&app] { BackControl::show(app); };
       window.beforeFrame = [&] {
         if (player) player->beforeFrame();
         if (bot) bot->beforeFrame();

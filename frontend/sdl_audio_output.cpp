@@ -18,6 +18,17 @@ using engine::VoiceId;
 namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kRate = 44100;
+// A voice stopped while it sounds fades out over this long instead of stopping on a click.
+constexpr int kStopFadeMs = 30;
+// Copies of one clip started close together (five enemies falling to one blast, or in a few
+// frames) play nearly the same samples in step, so their peaks add up. Together the copies
+// started within this long of each other, while they play, get at most 1.5 times one copy's
+// level: a copy takes what is left of that, up to its full level.
+constexpr Uint32 kBurstMs = 100;
+constexpr float kBurstLevel = 1.5f;
+// Every voice plays this much under its level, so the moments when a jingle, blasts and the
+// music coincide (a level won) stay under full scale.
+constexpr float kMixHeadroom = 0.7f;
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(engine::Log& log, std::filesystem::path assetsDir, std::string& why) {
@@ -92,8 +103,9 @@ Mix_Chunk* SdlAudioOutput::chunkFor(const engine::AudioClipDesc& clip, float pit
 }
 
 int SdlAudioOutput::freeChannel() {
+  // A channel let go of may still be fading its last voice out; that one is left to finish.
   for (int c = 0; c < channels_; ++c)
-    if (!channelTaken_[static_cast<size_t>(c)]) return c;
+    if (!channelTaken_[static_cast<size_t>(c)] && !Mix_Playing(c)) return c;
   const int before = channels_;
   channels_ = Mix_AllocateChannels(channels_ * 2);
   channelTaken_.resize(static_cast<size_t>(channels_), false);
@@ -101,7 +113,7 @@ int SdlAudioOutput::freeChannel() {
 }
 
 void SdlAudioOutput::applyVolume(int channel, float volume) const {
-  const float v = std::clamp(volume * master_, 0.f, 1.f);
+  const float v = std::clamp(volume * master_, 0.f, 1.f) * kMixHeadroom;
   Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
@@ -109,28 +121,38 @@ void SdlAudioOutput::startVoice(const engine::VoiceStart& start) {
   stopVoice(start.voice, StopReason::Restarted);  // a voice id is never reused; this is a guard
   Mix_Chunk* chunk = chunkFor(*start.clip, start.pitch);
   if (!chunk) return;
+  const Uint32 now = SDL_GetTicks();
+  float burst = 0.f;
+  for (const auto& [id, v] : voices_)
+    if (v.chunk == chunk && now - v.started < kBurstMs && Mix_Playing(v.channel)) burst += v.scale;
+  const float scale = std::clamp(kBurstLevel - burst, 0.f, 1.f);
   const int channel = freeChannel();
   if (channel < 0) {
     log_.error("no free sound channel for clip '" + start.clip->name + "'");
     return;
   }
-  applyVolume(channel, start.volume);
+  applyVolume(channel, start.volume * scale);
   if (Mix_PlayChannel(channel, chunk, start.loop ? -1 : 0) < 0) {
     log_.error("cannot play sound clip '" + start.clip->name + "': " + Mix_GetError());
     return;
   }
   if (paused_) Mix_Pause(channel);
   channelTaken_[static_cast<size_t>(channel)] = true;
-  voices_[start.voice] = {channel, start.volume};
+  voices_[start.voice] = {channel, start.volume, scale, chunk, now};
 }
 
 void SdlAudioOutput::stopVoice(VoiceId voice, StopReason reason) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  // An ended voice has most likely played out already; halting it anyway frees the channel
-  // for certain (the engine's idea of the end is what counts).
+  // A voice stopped early (a restart, a stop, its source gone) fades out rather than stop on a
+  // click; so does an ended one, whose last milliseconds may still be in the device's buffer
+  // (its clip has faded by then). While paused nothing is heard, so the channel just halts.
   (void)reason;
-  Mix_HaltChannel(it->second.channel);
+  const int channel = it->second.channel;
+  if (paused_)
+    Mix_HaltChannel(channel);
+  else
+    Mix_FadeOutChannel(channel, kStopFadeMs);
   channelTaken_[static_cast<size_t>(it->second.channel)] = false;
   voices_.erase(it);
 }
@@ -139,12 +161,12 @@ void SdlAudioOutput::setVoiceVolume(VoiceId voice, float volume) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   it->second.volume = volume;
-  applyVolume(it->second.channel, volume);
+  applyVolume(it->second.channel, volume * it->second.scale);
 }
 
 void SdlAudioOutput::setMasterVolume(float volume) {
   master_ = std::clamp(std::isfinite(volume) ? volume : 1.f, 0.f, 1.f);
-  for (const auto& [id, v] : voices_) applyVolume(v.channel, v.volume);
+  for (const auto& [id, v] : voices_) applyVolume(v.channel, v.volume * v.scale);
 }
 
 void SdlAudioOutput::setPaused(bool paused) {

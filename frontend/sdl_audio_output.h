@@ -2,9 +2,12 @@
 // SdlAudioOutput: the engine's voices played through SDL_mixer. Every voice has a mixer
 // channel of its own while it plays (more channels are made when all are taken), so two
 // sources, or a source and its one-shots, never cut each other off; the engine's restarts
-// and stops halt a voice's channel. Generated clips are rendered once per pitch and kept as
+// and stops fade a voice out over 30 ms (a channel fading is not given to a new voice). Copies
+// of one clip started within 100 ms of each other play nearly in step, so together they get
+// at most 1.5 times one copy's level (a copy takes what is left, up to its own level). Generated clips are rendered once per pitch and kept as
 // chunks; file clips are loaded once from the assets folder (pitch does not change them).
-// The global volume multiplies every channel's; the global pause pauses every channel, and
+// The global volume multiplies every channel's, and the mix leaves 3 dB of headroom (every
+// channel at 0.7 of its level) for voices that coincide; the global pause pauses every channel, and
 // voices started while paused start paused.
 //
 // installFrontendAudio puts the Audio service on an application with this output, or with
@@ -62,6 +65,9 @@ class SdlAudioOutput : public engine::AudioOutput {
   struct Voice {
     int channel;
     float volume;
+    float scale;  // its share of its level: below 1 for a copy started close after others
+    const Mix_Chunk* chunk;
+    Uint32 started;  // SDL's ticks
   };
   std::map<engine::VoiceId, Voice> voices_;
   std::vector<bool> channelTaken_;

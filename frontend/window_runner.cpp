@@ -94,26 +94,33 @@ void WindowRunner::handleWindowEvent(const SDL_WindowEvent& e) {
       tell(WindowInput::Kind::FocusLost);
       app_.notifyFocus(false);
       break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      if (!minimised_) {
-        tell(WindowInput::Kind::Minimised);
-        app_.notifyPause(true);
-      }
-      minimised_ = true;
-      break;
+    case SDL_WINDOWEVENT_MINIMIZED: setCovered(true, hidden_); break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-      if (minimised_) {
-        tell(WindowInput::Kind::Restored);
-        app_.notifyPause(false);
-      }
-      minimised_ = false;
-      break;
+    case SDL_WINDOWEVENT_MAXIMIZED: setCovered(false, hidden_); break;
+    case SDL_WINDOWEVENT_HIDDEN: setCovered(minimised_, true); break;
+    case SDL_WINDOWEVENT_SHOWN: setCovered(minimised_, false); break;
     default: break;
   }
 }
 
+void WindowRunner::setCovered(bool minimised, bool hidden) {
+  const bool was = minimised_ || hidden_;
+  minimised_ = minimised;
+  hidden_ = hidden;
+  const bool is = minimised_ || hidden_;
+  if (is == was) return;
+  tell(is ? WindowInput::Kind::Minimised : WindowInput::Kind::Restored);
+  app_.notifyPause(is);
+}
+
+void WindowRunner::touchScreenFound() {
+  if (touchScreen_) return;
+  touchScreen_ = true;
+  if (options_.onTouchScreen) options_.onTouchScreen();
+}
+
 void WindowRunner::pollEvents() {
+  if (!touchScreen_ && SDL_GetNumTouchDevices() > 0) touchScreenFound();
   engine::Input& input = app_.get<engine::Input>();
   const Vec2 win = windowSize(), px = pixelSize();
   if (const ScreenArea area = gameArea(static_cast<int>(px.x), static_cast<int>(px.y)); area != area_) {
@@ -133,12 +140,14 @@ void WindowRunner::pollEvents() {
       if (options_.onBack) options_.onBack();
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
       overlay_.toggle();
-    } else
+    } else {
+      if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SDL_MOUSE_TOUCHID) touchScreenFound();
       try {
         bridge_.handle(e, input, win, px, area_);
       } catch (const std::exception& ex) {
         app_.log().error(std::string("a window input event was refused: ") + ex.what());
       }
+    }
   }
 }
 

@@ -8,7 +8,12 @@
 //
 //   closing the window      → the loop ends (as does app.requestQuit())
 //   focus lost / gained     → app.notifyFocus(false / true); touches still down are cancelled
-//   minimised / restored    → app.notifyPause(true / false)
+//   minimised or hidden /   → app.notifyPause(true / false) (once however many of the two hold)
+//     restored and shown
+//   a touch screen found    → options.onTouchScreen, once (a touch device, or the first finger)
+//
+// The Audio service follows those notifications (audio.h): the sound holds while the window is
+// out of focus, minimised or hidden.
 //   F3                      → the frame overlay (frame_overlay.h) shows or hides
 //
 // One runner per process at a time; it starts SDL's video when built and stops it when gone.
@@ -46,6 +51,9 @@ struct WindowOptions {
   double maxFrameTime = 0.1;
   // The back gesture (Escape, or a phone's back key); nothing when empty.
   std::function<void()> onBack;
+  // Once, when the window finds it is on a touch screen: SDL knows a touch device, or a
+  // finger (not the mouse) touched the window.
+  std::function<void()> onTouchScreen;
   // Around every frame's step (an autoplay player, a recorder).
   std::function<void()> beforeFrame, afterFrame;
   // Told of every input as the window hands it on (before the frame that sees it).
@@ -85,6 +93,8 @@ class WindowRunner {
  private:
   void pollEvents();
   void handleWindowEvent(const SDL_WindowEvent& e);
+  void setCovered(bool minimised, bool hidden);
+  void touchScreenFound();
   void tell(WindowInput::Kind kind, InjectedTouch touch = {}) const;
   engine::Vec2 windowSize() const;
   engine::Vec2 pixelSize() const;
@@ -102,7 +112,8 @@ class WindowRunner {
   ScreenArea area_;         // the game area of the output as last handed to the application
   engine::Vec2 size_{0.f};  // its size
   bool closed_ = false;
-  bool minimised_ = false;
+  bool minimised_ = false, hidden_ = false;
+  bool touchScreen_ = false;
 };
 
 }  // namespace frontend

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/arcade_bot.h"
+#include "apps/back_control.h"
 #include "apps/launcher.h"
 #include "apps/options.h"
 #include "apps/session.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     if (options.autoplay) page.bot = std::make_unique<arcade::ArcadeBot>(app);
     frontend::WindowOptions window;
     window.render.assetsDir = options.assets;
+    arcade::BackControl::show(app);  // a page has no back key of its own
     window.onBack = [&app] {
       if (app.activeScene().name() != arcade::kLauncherScene) app.scenes().loadScene(arcade::kLauncherScene);
     };

@@ -25,8 +25,24 @@ void Audio::setVolume(float volume) {
 }
 
 void Audio::setPaused(bool paused) {
-  if (paused == paused_) return;
   paused_ = paused;
+  applyPause();
+}
+
+void Audio::setFocusLost(bool lost) {
+  focusLost_ = lost;
+  applyPause();
+}
+
+void Audio::setAppPaused(bool paused) {
+  appPaused_ = paused;
+  applyPause();
+}
+
+void Audio::applyPause() {
+  const bool paused = paused_ || away();
+  if (paused == outputPaused_) return;
+  outputPaused_ = paused;
   output_->setPaused(paused);
 }
 
@@ -79,7 +95,7 @@ void Audio::setSourceVolume(SourceId source, float volume) {
 }
 
 void Audio::onInput(Application& app) {
-  if (paused_) return;
+  if (outputPaused_) return;
   const double dt = app.time().unscaledDeltaTime();
   ended_.clear();
   for (Voice& v : voices_) {
@@ -90,10 +106,19 @@ void Audio::onInput(Application& app) {
   for (VoiceId id : ended_) stop(id, StopReason::Ended);
 }
 
+namespace {
+// Services live as long as the application, so the handlers may keep the service's address.
+Audio& followApplication(Application& app, Audio& audio) {
+  app.onFocus([&audio](bool focused) { audio.setFocusLost(!focused); });
+  app.onPause([&audio](bool paused) { audio.setAppPaused(paused); });
+  return audio;
+}
+}  // namespace
+
 Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output) {
   AudioLibrary* library = app.find<AudioLibrary>();
   if (!library) library = &app.emplace<AudioLibrary>();
-  return app.emplace<Audio>(std::move(output), *library);
+  return followApplication(app, app.emplace<Audio>(std::move(output), *library));
 }
 
 Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output, const std::filesystem::path& assetsDir) {
@@ -106,7 +131,7 @@ Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output, const
   } else {
     for (const std::string& name : loaded.names()) library->add(loaded.get(name));
   }
-  return app.emplace<Audio>(std::move(output), *library);
+  return followApplication(app, app.emplace<Audio>(std::move(output), *library));
 }
 
 }  // namespace engine

@@ -36,6 +36,13 @@ class Audio : public System {
   float volume() const { return volume_; }
   void setPaused(bool paused);
   bool paused() const { return paused_; }
+  // The application is away: out of focus, or paused by the system (minimised, hidden). While
+  // either holds, the output is paused and voices hold their place, whatever the listener's own
+  // pause. installAudio makes the service follow the application's focus and pause
+  // notifications with these.
+  void setFocusLost(bool lost);
+  void setAppPaused(bool paused);
+  bool away() const { return focusLost_ || appPaused_; }
 
   // --- voices, for audio sources
   SourceId newSource() { return ++lastSource_; }
@@ -75,11 +82,16 @@ class Audio : public System {
   std::map<std::string, int, std::less<>> starts_;
   VoiceId lastVoice_ = 0;
   SourceId lastSource_ = 0;
+  void applyPause();
+
   float volume_ = 1.f;
   bool paused_ = false;
+  bool focusLost_ = false, appPaused_ = false;
+  bool outputPaused_ = false;
 };
 
-// Adds the clip library (unless one is there) and the Audio service; returns the service.
+// Adds the clip library (unless one is there) and the Audio service, following the
+// application's focus and pause notifications (setAway); returns the service.
 Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output);
 // The same, then loads <assetsDir>/audio.json into the library when that file exists (a
 // damaged one throws SceneFileError before anything is installed).

@@ -228,4 +228,23 @@ TEST(RecordAndReplay, ALandscapeWindowPlaysInItsUprightAreaAndReplaysTheSame) {
   fs::remove(script);
 }
 
+// Asked for in the window, the way back is drawn in the game's top-left corner, and a click
+// on it returns to the launcher.
+TEST(RecordAndReplay, TheBackControlInTheWindowReturnsToTheLauncher) {
+  const auto& display = arcade_test::VirtualDisplay::get();
+  if (!display.problem().empty()) GTEST_SKIP() << display.problem();
+  Pointer pointer;
+  ASSERT_TRUE(pointer.open());
+  Process window(ARCADE_EXE, {"--scene", "StoneShooter", "--back-control", "--frames", "240", "--memory-store", "--report", "json", "--dump-scene"},
+                 {.set = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}});
+  ASSERT_TRUE(window.started());
+  ASSERT_TRUE(pointer.find("Arcade", 20s)) << "the window did not appear";
+  // On the 540 x 960 window the control takes x 8..60, y 160..212; its arrow is white.
+  ASSERT_TRUE(pointer.waitFor(34, 186, 0xffffff, 20s)) << "the control's arrow is not drawn";
+  pointer.click(34, 186);
+  ASSERT_EQ(window.finish(), 0) << window.err;
+  const Output recorded = parse(window.out);
+  EXPECT_EQ(recorded.report["scene"], "Launcher");
+}
+
 }  // namespace

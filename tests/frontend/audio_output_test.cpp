@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -13,6 +19,9 @@
 
 namespace frontend::test {
 namespace {
+
+// A channel's mixer volume for a voice level: the mix plays every voice at 0.7 of its level.
+int mixerVolume(float level) { return static_cast<int>(std::lround(level * 0.7f * MIX_MAX_VOLUME)); }
 
 engine::AudioClipDesc clip(const char* name, engine::ClipKind kind, float duration) {
   engine::AudioClipDesc c;
@@ -66,9 +75,88 @@ TEST_F(Mixer, SourcesPlayOnChannelsOfTheirOwnAndARestartKeepsOneVoice) {
   EXPECT_GE(out->channelOf(4), 0);
   EXPECT_NE(out->channelOf(4), out->channelOf(2));
 
+  const int last = out->channelOf(3);
+  EXPECT_NE(last, a) << "a new voice took a channel still fading out";
   shots.stop();
   EXPECT_EQ(out->channelOf(3), -1);
+  // Stopped, a voice fades out on its channel, and then the channel is silent.
+  EXPECT_EQ(Mix_FadingChannel(last), MIX_FADING_OUT);
+  SDL_Delay(150);
+  EXPECT_EQ(Mix_Playing(last), 0);
   EXPECT_EQ(Mix_Playing(a), 0);
+}
+
+// Copies of a clip started close together (enemies falling to one blast) would add up nearly
+// in step: together they get 1.5 times one copy's level. A restart, or the clip once the burst
+// is over, plays at the source's level again.
+TEST_F(Mixer, CopiesOfAClipStartedTogetherShareOneAndAHalfTimesItsLevel) {
+  auto& s = source("S", "beep");
+  s.setVolume(1.f);
+  for (int i = 0; i < 4; ++i) s.playOneShot("beep");
+  std::vector<int> levels;
+  for (engine::VoiceId v = 1; v <= 4; ++v) levels.push_back(Mix_Volume(out->channelOf(v), -1));
+  EXPECT_EQ(levels, (std::vector<int>{mixerVolume(1.f), mixerVolume(0.5f), 0, 0}));
+  s.setVolume(0.5f);  // a copy keeps its share when the source's volume changes
+  EXPECT_EQ(Mix_Volume(out->channelOf(2), -1), mixerVolume(0.25f));
+
+  auto& r = source("R", "hiss");
+  r.setClip("hiss");
+  r.play();
+  r.play();  // restarted at once: the first fades, the second is no copy beside it
+  EXPECT_EQ(Mix_Volume(out->channelOf(6), -1), mixerVolume(1.f));
+  SDL_Delay(150);
+  s.setVolume(1.f);
+  s.playOneShot("beep");
+  EXPECT_EQ(Mix_Volume(out->channelOf(7), -1), mixerVolume(1.f));
+}
+
+// The sound the device plays (SDL's disk driver writes it to a file) when a loud voice is
+// stopped in the middle: it falls from full to silence over at least 20 ms, not at once.
+TEST(MixerOutput, AVoiceStoppedEarlyFadesOutOverAtLeast20Milliseconds) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("stop_fade_" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  engine::Application app;
+  app.log().setConsole(false);
+  std::string why;
+  auto out = SdlAudioOutput::open(app.log(), std::filesystem::temp_directory_path(), why);
+  unsetenv("SDL_DISKAUDIOFILE");
+  if (!out) GTEST_SKIP() << "SDL's disk sound driver did not open: " << why;
+  engine::AudioClipDesc tone = clip("tone", engine::ClipKind::Tone, 5.f);
+  tone.waveform = engine::Waveform::Square;
+  tone.frequency = 441.f;  // a period of 100 samples
+  tone.volume = 0.5f;
+  out->startVoice({1, 1, &tone, 1.f, 1.f, true, false});
+  SDL_Delay(300);
+  out->stopVoice(1, engine::StopReason::Stopped);
+  SDL_Delay(300);
+  out.reset();  // closes the file
+
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(file);
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  // The loudest left-channel sample of each period of the tone (100 frames of two samples).
+  constexpr size_t kPeriod = 100;
+  std::vector<int> level;
+  for (size_t i = 0; i + 2 * kPeriod <= samples.size(); i += 2 * kPeriod) {
+    int peak = 0;
+    for (size_t k = i; k < i + 2 * kPeriod; k += 2) peak = std::max(peak, std::abs(static_cast<int>(samples[k])));
+    level.push_back(peak);
+  }
+  ASSERT_GT(level.size(), 100u);
+  const int full = *std::max_element(level.begin(), level.end());
+  ASSERT_GT(full, 8000) << "the tone did not play";
+  // The last period at nine tenths of full, and the first after it below a twentieth.
+  size_t loud = 0;
+  for (size_t i = 0; i < level.size(); ++i)
+    if (level[i] * 10 >= full * 9) loud = i;
+  size_t quiet = loud;
+  while (quiet < level.size() && level[quiet] * 20 >= full) ++quiet;
+  ASSERT_LT(quiet, level.size()) << "the voice never fell silent";
+  const double ms = static_cast<double>((quiet - loud) * kPeriod) / 44.1;
+  EXPECT_GE(ms, 20.0) << "it fell from nine tenths of full to a twentieth in " << ms << " ms";
 }
 
 TEST_F(Mixer, VolumePauseAndManyVoicesFollowTheListener) {
@@ -77,10 +165,10 @@ TEST_F(Mixer, VolumePauseAndManyVoicesFollowTheListener) {
   s.setLoop(true);
   s.play();
   const int c = out->channelOf(1);
-  EXPECT_EQ(Mix_Volume(c, -1), 64);
+  EXPECT_EQ(Mix_Volume(c, -1), mixerVolume(0.5f));
   engine::Audio& audio = app.get<engine::Audio>();
   audio.setVolume(0.5f);
-  EXPECT_EQ(Mix_Volume(c, -1), 32);
+  EXPECT_EQ(Mix_Volume(c, -1), mixerVolume(0.25f));
   audio.setPaused(true);
   EXPECT_TRUE(Mix_Paused(c));
   s.playOneShot("hiss");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/rect_transform.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "frontend/png_capture.h"
+#include "frontend/sdl_audio_output.h"
 #include "tests/support/virtual_display.h"
 
 namespace frontend::test {
@@ -209,6 +212,91 @@ TEST_F(Window, FocusMinimisingAndClosingReachTheApplication) {
   EXPECT_EQ(runner.run(100), 0);
   EXPECT_TRUE(runner.closed());
   EXPECT_EQ(app.time().frameCount(), before);
+}
+
+// Away (out of focus, minimised, hidden, in any mix) the game is told once and its sound holds
+// on the mixer; back, both go on. The listener's own pause (a mute) stays what it was.
+TEST_F(Window, OutOfFocusMinimisedOrHiddenTheGameAndItsSoundHoldUntilItIsBack) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::Audio& audio = installFrontendAudio(app, std::filesystem::temp_directory_path());
+  auto* mixer = dynamic_cast<SdlAudioOutput*>(&audio.output());
+  if (!mixer) GTEST_SKIP() << "SDL's dummy sound driver did not open";
+  engine::AudioClipDesc hum;
+  hum.name = "hum";
+  hum.duration = 5.f;
+  audio.library().add(hum);
+  auto& source = app.createObject("Speaker").addComponent<engine::AudioSource>();
+  source.setClip("hum");
+  source.setLoop(true);
+  source.play();
+  const int channel = mixer->channelOf(1);
+  ASSERT_GE(channel, 0);
+
+  WindowRunner runner(app);
+  runner.run(1);
+  notes.clear();
+  struct Step {
+    std::vector<Uint8> events;
+    const char* note;  // what the game hears, "" for nothing
+    bool silent;
+  } steps[] = {
+      {{SDL_WINDOWEVENT_FOCUS_LOST}, "blur", true},
+      {{SDL_WINDOWEVENT_FOCUS_GAINED}, "focus", false},
+      {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}, "pause", true},
+      {{SDL_WINDOWEVENT_RESTORED}, "", true},  // still hidden
+      {{SDL_WINDOWEVENT_SHOWN}, "resume", false},
+      {{SDL_WINDOWEVENT_HIDDEN}, "pause", true},
+      {{SDL_WINDOWEVENT_SHOWN}, "resume", false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.note);
+    for (Uint8 e : step.events) pushWindow(runner.window(), e);
+    runner.run(1);
+    EXPECT_EQ(notes, step.note[0] ? std::vector<std::string>{step.note} : std::vector<std::string>{});
+    notes.clear();
+    EXPECT_EQ(audio.away(), step.silent);
+    EXPECT_EQ(Mix_Paused(channel) != 0, step.silent);
+    EXPECT_TRUE(audio.isSourcePlaying(1)) << "the voice must hold, not end";
+  }
+
+  // Muted while away: back in focus, it stays muted.
+  pushWindow(runner.window(), SDL_WINDOWEVENT_FOCUS_LOST);
+  runner.run(1);
+  audio.setPaused(true);
+  pushWindow(runner.window(), SDL_WINDOWEVENT_FOCUS_GAINED);
+  runner.run(1);
+  EXPECT_FALSE(audio.away());
+  EXPECT_NE(Mix_Paused(channel), 0);
+  audio.setPaused(false);
+  EXPECT_EQ(Mix_Paused(channel), 0);
+}
+
+// The way back is shown where there is no back key: a finger on the window finds a touch
+// screen (once); the mouse does not.
+TEST_F(Window, AFingerFindsATouchScreenOnceAndTheMouseDoesNot) {
+  if (SDL_GetNumTouchDevices() > 0) GTEST_SKIP() << "this display has a touch device";
+  WindowOptions options;
+  int found = 0;
+  options.onTouchScreen = [&] { ++found; };
+  WindowRunner runner(app, options);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(runner.window(), &w, &h);
+  push(runner.window(), SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+  push(runner.window(), SDL_MOUSEBUTTONUP, w / 2, h / 2);
+  runner.run(2);
+  EXPECT_EQ(found, 0);
+  for (int i = 0; i < 2; ++i) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = i;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+    e.tfinger.windowID = SDL_GetWindowID(runner.window());
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    runner.run(1);
+  }
+  EXPECT_EQ(found, 1);
 }
 
 // What a recorder hears, in order, and a fixed frame time for a run that must replay the same.

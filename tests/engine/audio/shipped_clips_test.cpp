@@ -46,6 +46,25 @@ TEST_F(ShippedClips, EveryClipStartsAndEndsInSilenceAndNeverClips) {
   }
 }
 
+double decibels(double level) { return 20.0 * std::log10(std::max(level, 1e-9)); }
+
+// Headroom for the mix: no clip alone comes within 6 dB of full scale, and a jingle played over
+// its game's music is at most 10 dB louder than the music (RMS over the clip's length).
+TEST_F(ShippedClips, EveryClipPeaksAtMostMinus6DecibelsAndJinglesStayWithin10DecibelsOfTheMusic) {
+  for (const auto& [name, s] : samples) {
+    int peak = 0;
+    for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_LE(decibels(peak / 32767.0), -6.0) << name << " peaks at " << decibels(peak / 32767.0) << " dBFS";
+  }
+  const std::pair<const char*, const char*> jingles[] = {
+      {"shooter_upgrade", "shooter_music"},       {"shooter_gameover", "shooter_music"},     {"campaign_win", "campaign_background"},
+      {"campaign_start01", "campaign_background"}, {"campaign_powerup", "campaign_background"},
+  };
+  for (const auto& [jingle, music] : jingles)
+    EXPECT_LE(decibels(rms(jingle)) - decibels(rms(music)), 10.0)
+        << jingle << " at " << decibels(rms(jingle)) << " dB RMS over " << music << " at " << decibels(rms(music));
+}
+
 TEST_F(ShippedClips, NoTwoClipsSoundTheSame) {
   std::vector<std::string> names = lib.names();
   for (size_t i = 0; i < names.size(); ++i)
@@ -68,6 +87,7 @@ TEST_F(ShippedClips, FrequentSoundsSitUnderRareOnes) {
       {"shooter_shot", "shooter_upgrade"}, {"shooter_tab", "shooter_upgrade"},   {"campaign_click", "campaign_explode"},
       {"campaign_click", "campaign_win"},  {"campaign_coins", "campaign_win"},   {"campaign_explode", "campaign_win"},
       {"shooter_music", "shooter_gameover"}, {"campaign_background", "campaign_win"},
+      {"campaign_menu", "campaign_background"},  // the menu's loop is the quieter music
   };
   for (const auto& [frequent, rare] : quieter) EXPECT_LT(rms(frequent), rms(rare)) << frequent << " over " << rare;
 }

@@ -35,7 +35,7 @@ using namespace engine;
 
 namespace {
 
-const char* const kClips[] = {"start01", "background", "win", "explode", "coins", "ele", "click", "404", "speedup", "powerup"};
+const char* const kClips[] = {"start01", "background", "win", "explode", "coins", "ele", "click", "404", "speedup", "powerup", "menu"};
 
 // The campaign as the application runs it: every engine service, the scenes and templates of
 // assets/, an in-memory store and a recording sound output.
