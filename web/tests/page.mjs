@@ -1,5 +1,8 @@
 // Helpers for the browser tests: Debian's chromium, headless, driven by playwright-core, on a
 // page served from the build by web/serve.mjs.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve } from '../serve.mjs';
 
@@ -16,22 +19,61 @@ export async function startServer() {
 }
 
 // A browser with one page; `errors` collects console errors and uncaught exceptions.
-// userDataDir: a profile folder kept between launches (IndexedDB included).
-export async function openBrowser({ userDataDir, args = [], viewport = { width: 450, height: 800 }, hasTouch = false } = {}) {
-  const options = { executablePath, headless: true, args: [...gpuArgs, ...args], viewport, hasTouch };
+// userDataDir: a profile folder kept between launches (IndexedDB included); init: a script run in
+// every page of the browser before the page's own; isMobile: a phone's browser (touch, no
+// scroll bars, the viewport's meta tag followed).
+export async function openBrowser({ userDataDir, args = [], viewport = { width: 450, height: 800 }, hasTouch = false, isMobile = false, init } = {}) {
+  const options = { executablePath, headless: true, args: [...gpuArgs, ...args], viewport, hasTouch, isMobile };
   let browser = null, context;
   if (userDataDir) {
     context = await chromium.launchPersistentContext(userDataDir, options);
   } else {
     browser = await chromium.launch(options);
-    context = await browser.newContext({ viewport, hasTouch });
+    context = await browser.newContext({ viewport, hasTouch, isMobile });
   }
+  if (init) await context.addInitScript(init);
   const page = context.pages()[0] || await context.newPage();
+  const errors = watchErrors(page);
+  const close = async () => { await context.close(); if (browser) await browser.close(); };
+  return { page, context, errors, close };
+}
+
+// The console errors and uncaught exceptions of a page, as they come.
+export function watchErrors(page) {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
-  const close = async () => { await context.close(); if (browser) await browser.close(); };
-  return { page, errors, close };
+  return errors;
+}
+
+// A profile folder for a test, removed after it.
+export async function withProfile(body) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'arcade-profile-'));
+  try { return await body(profile); } finally { fs.rmSync(profile, { recursive: true, force: true }); }
+}
+
+// What the page's overlay says, and whether it asks the player something (another tab has the
+// games), when it is shown.
+export const overlay = (page) => page.evaluate(() => {
+  const o = document.getElementById('overlay');
+  return { shown: getComputedStyle(o).display !== 'none', kind: o.className, message: document.getElementById('message').textContent,
+    note: document.getElementById('note').textContent };
+});
+
+// The stone shooter's speed upgrade: bought with a tap, once the store holds it. Returns the
+// stored values after the purchase.
+export const kUpgrade = 'Canvas/Upgrade/TabsHolder/Panel/UpgradeButton';
+export async function buySpeed(page) {
+  const before = (await state(page)).stored.Speed ?? 1;
+  await tap(page, kUpgrade);
+  await page.waitForFunction((b) => (Module.arcadePage.state().stored.Speed ?? 1) > b, before);
+  return (await state(page)).stored;
+}
+
+// Waits until the program asked for a write to IndexedDB after `writes` (its count before) and
+// every write asked for has ended.
+export async function storeWritten(page, writes) {
+  await page.waitForFunction((w) => Module.arcadePage.state().storeWrites > w && !Module.arcadeStore.writing && !Module.arcadeStore.again, writes);
 }
 
 export async function firstFrame(page, url) {

@@ -2,8 +2,8 @@
 // game opens from the launcher by mouse and by touch, the stone shooter plays by dragging, the
 // campaign reaches a battle, an upgrade bought is still there after the browser was closed and
 // opened again on the same profile (and one the frames had not yet written is written when the tab
-// closes), the layout stays portrait inside any window, sound waits for the first tap, and a
-// browser that cannot run the games says why.
+// closes), sound waits for the first tap, and a browser that cannot run the games says why. The
+// screen's shape is phone.test.mjs's.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -257,24 +257,6 @@ test('a purchase still waiting for its write when the tab closes is written by t
       assert.equal((await state(page)).stored.Speed, bought, 'the close wrote the purchase no frame had written');
     } finally { await close(); }
   } finally { fs.rmSync(profile, { recursive: true, force: true }); }
-});
-
-test('the layout stays portrait and fills the window\'s height or width', async () => {
-  for (const viewport of [{ width: 1200, height: 700 }, { width: 400, height: 900 }]) {
-    const { page, close } = await openBrowser({ viewport });
-    try {
-      await firstFrame(page, url);
-      await page.waitForTimeout(300);
-      const c = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); const e = document.getElementById('canvas'); return { w: r.width, h: r.height, left: r.left, top: r.top, pw: e.width, ph: e.height }; });
-      assert.ok(Math.abs(c.w / c.h - 9 / 16) < 0.01, `9:16 (${c.w}x${c.h})`);
-      assert.ok(c.w <= viewport.width && c.h <= viewport.height, 'inside the window');
-      assert.ok(Math.abs(c.w - viewport.width) < 2 || Math.abs(c.h - viewport.height) < 2, 'as large as fits');
-      assert.ok(Math.abs(c.pw / c.ph - 9 / 16) < 0.01, `the drawing follows the box (${c.pw}x${c.ph})`);
-      // The launcher's button is where it is drawn: a click there opens the game.
-      await tap(page, 'Canvas/StoneShooterButton');
-      await waitForScene(page, 'StoneShooter');
-    } finally { await close(); }
-  }
 });
 
 test('sound starts with the first tap', async () => {
