@@ -49,6 +49,7 @@ struct Page {
   std::unique_ptr<frontend::WindowRunner> runner;
   std::unique_ptr<web::StoreSync> store;
   long frames = 0;
+  bool focused = true;  // as the application was last told
   std::string answer;  // the last text handed to the page's scripts
 };
 
@@ -109,6 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* arcade_page_state() {
   const CanvasArea c = canvasArea();
   j["canvas"] = {{"width", c.width}, {"height", c.height}};
   j["area"] = {{"x", c.area.x}, {"y", c.area.y}, {"width", c.area.w}, {"height", c.area.h}};
+  j["focused"] = page.focused;
   if (page.session) {
     j["scene"] = page.session->app().activeScene().name();
     nlohmann::json stored = nlohmann::json::object();
@@ -192,6 +194,7 @@ int main(int argc, char** argv) {
     // The page keeps the browser's history and the screen's wake lock in step with the scene.
     app.onSceneLoaded([](engine::Scene& scene) { page_scene_loaded(scene.name().c_str(), scene.name() != arcade::kLauncherScene); });
     page_scene_loaded(app.activeScene().name().c_str(), app.activeScene().name() != arcade::kLauncherScene);
+    app.onFocus([](bool focused) { page.focused = focused; });
     if (options.autoplay) page.bot = std::make_unique<arcade::ArcadeBot>(app);
     frontend::WindowOptions window;
     window.render.assetsDir = options.assets;

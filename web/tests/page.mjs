@@ -121,3 +121,31 @@ export function findObject(tree, path) {
 }
 
 export const frames = (page) => page.evaluate(() => Module.arcadePage.frames);
+
+// A purchase no frame has written: two purchases in quick succession (the first one's write
+// goes out at once, the second waits out the write interval), the frames stopped (as a frozen or
+// dying tab's are) in the animation frame that sees the second, so that no frame writes it. Tried
+// again if the machine was too slow to tap twice inside the interval. Returns the state with the
+// second purchase, its frames stopped; throws when no attempt came inside the interval.
+export async function buyUnwritten(page) {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    const before = (await state(page)).stored.Speed ?? 1;
+    const at = await locate(page, kUpgrade);
+    await page.mouse.click(at.x, at.y);
+    await page.waitForFunction((b) => (Module.arcadePage.state().stored.Speed ?? 1) > b, before);
+    const writes = (await state(page)).storeWrites;
+    await page.mouse.click(at.x, at.y);
+    const seen = await (await page.waitForFunction((b) => {
+      const s = Module.arcadePage.state();
+      if ((s.stored.Speed ?? 1) <= b + 1) return false;
+      Module.pauseMainLoop();
+      return s;
+    }, before)).jsonValue();
+    const f = await frames(page);
+    await page.waitForTimeout(500);
+    if (await frames(page) !== f) throw new Error('frames ran after the main loop was paused');
+    if (seen.storeWrites === writes) return seen;
+    await page.evaluate(() => Module.resumeMainLoop());
+  }
+  throw new Error('the second purchase never came inside the write interval');
+}

@@ -157,42 +157,61 @@ const watchWakeLock = () => {
   });
 };
 
-// Hides the page as the browser does for a tab in the background, and shows it again.
-async function setHidden(page, hidden) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: true });
-  if (hidden) await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
-  else await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+// Hiding the page as the browser does it: headless chromium never hides a page itself (not for a
+// tab behind another, nor for a minimised window), so the document's visibility is set as the
+// browser sets it and the browser's own events are sent: a tab going to the background
+// (visibilitychange), a page put away (pagehide, then pageshow) or frozen (freeze, then resume).
+const hideWays = {
+  visibilitychange: { hide: ['visibilitychange'], show: ['visibilitychange'] },
+  pagehide: { hide: ['visibilitychange', 'pagehide'], show: ['visibilitychange', 'pageshow'] },
+  freeze: { hide: ['freeze'], show: ['resume'] },
+};
+async function setHidden(page, way, hidden) {
+  const events = hidden ? hideWays[way].hide : hideWays[way].show;
+  await page.evaluate(([h, names]) => {
+    const visibility = names.includes('visibilitychange') ? (h ? 'hidden' : 'visible') : document.visibilityState;
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => visibility });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => visibility === 'hidden' });
+    for (const name of names) {
+      const target = name === 'pagehide' || name === 'pageshow' ? window : document;
+      target.dispatchEvent(name.startsWith('page') ? new PageTransitionEvent(name, { persisted: true }) : new Event(name));
+    }
+  }, [hidden, events]);
 }
 
-test('hidden: the frames stop, the game pauses, the sound is suspended and the screen may sleep; shown: all come back', async () => {
-  const { page, errors, close } = await openBrowser({ ...phone, init: watchWakeLock });
-  try {
-    await firstFrame(page, url);
-    await tap(page, 'Canvas/StoneShooterButton', { touch: true });
-    await waitForScene(page, 'StoneShooter');
-    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running');
-    await page.waitForFunction(() => Module.arcadePage.wakeLocked());
-    await setHidden(page, true);
-    await page.waitForFunction(() => Module.arcadePage.hidden());
-    const f = await frames(page);
-    await page.waitForTimeout(600);
-    const paused = await page.evaluate(() => ({ audio: Module.SDL2.audioContext.state, awake: Module.arcadePage.wakeLocked(), log: window.wakeLog }));
-    assert.equal(await frames(page), f, 'no frames while hidden');
-    assert.equal(paused.audio, 'suspended');
-    assert.equal(paused.awake, false, 'the wake lock is let go');
-    await setHidden(page, false);
-    await page.waitForFunction((f0) => Module.arcadePage.frames > f0 + 5, f);
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
-    await page.waitForFunction(() => Module.arcadePage.wakeLocked());
-    assert.deepEqual(await page.evaluate(() => window.wakeLog), ['request screen', 'release', 'request screen']);
-    // The launcher needs no screen kept on.
-    await page.keyboard.press('Escape');
-    await waitForScene(page, 'Launcher');
-    assert.equal(await page.evaluate(() => Module.arcadePage.wakeLocked()), false);
-    assert.deepEqual(errors, []);
-  } finally { await close(); }
-});
+for (const way of Object.keys(hideWays)) {
+  test(`hidden (${way}): the frames stop, the game pauses, the sound is suspended and the screen may sleep; shown: all come back`, async () => {
+    const { page, errors, close } = await openBrowser({ ...phone, init: watchWakeLock });
+    try {
+      await firstFrame(page, url);
+      await tap(page, 'Canvas/StoneShooterButton', { touch: true });
+      await waitForScene(page, 'StoneShooter');
+      await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running');
+      await page.waitForFunction(() => Module.arcadePage.wakeLocked());
+      // The game's pause: the application hears it lost the focus.
+      const focused = async () => (await state(page)).focused;
+      assert.equal(await focused(), true);
+      await setHidden(page, way, true);
+      const f = await frames(page);
+      await page.waitForTimeout(600);
+      assert.equal(await frames(page), f, 'no frames while hidden');
+      assert.equal(await focused(), false, 'the game is paused');
+      assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+      assert.equal(await page.evaluate(() => Module.arcadePage.wakeLocked()), false, 'the wake lock is let go');
+      await setHidden(page, way, false);
+      await page.waitForFunction((f0) => Module.arcadePage.frames > f0 + 5, f);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+      await page.waitForFunction(() => Module.arcadePage.wakeLocked());
+      assert.equal(await focused(), true, 'the game goes on');
+      assert.deepEqual(await page.evaluate(() => window.wakeLog), ['request screen', 'release', 'request screen']);
+      // The launcher needs no screen kept on.
+      await page.keyboard.press('Escape');
+      await waitForScene(page, 'Launcher');
+      assert.equal(await page.evaluate(() => Module.arcadePage.wakeLocked()), false);
+      assert.deepEqual(errors, []);
+    } finally { await close(); }
+  });
+}
 
 test('the game over of the stone shooter vibrates the phone', async () => {
   const { page, errors, close } = await openBrowser({ ...phone, init: () => { window.vibrations = []; navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; }; } });
@@ -204,7 +223,7 @@ test('the game over of the stone shooter vibrates the phone', async () => {
     // until a stone reaches the cannon.
     await tap(page, 'Canvas/Menu/FingerBase', { touch: true });
     assert.deepEqual(await page.evaluate(() => window.vibrations), [], 'nothing before the game is over');
-    await page.waitForFunction(async () => Module.arcadePage.scene().objects.find((o) => o.name === 'Canvas').children.find((o) => o.name === 'GameOver').active, null, { timeout: 120000 });
+    await page.waitForFunction(() => Module.arcadePage.scene().objects.find((o) => o.name === 'Canvas').children.find((o) => o.name === 'GameOver').active, null, { timeout: 120000 });
     assert.deepEqual(await page.evaluate(() => window.vibrations), [400], 'one default vibration');
     assert.ok((await sceneObject(page, 'Canvas/GameOver')).active);
     assert.deepEqual(errors, []);

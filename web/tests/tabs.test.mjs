@@ -5,7 +5,7 @@
 // tabs' channel).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, openBrowser, watchErrors, withProfile, firstFrame, state, waitForScene, tap, frames, overlay, buySpeed, storeWritten } from './page.mjs';
+import { startServer, openBrowser, watchErrors, withProfile, firstFrame, state, waitForScene, tap, frames, overlay, buySpeed, buyUnwritten, storeWritten } from './page.mjs';
 
 let server, url;
 before(async () => { ({ server, url } = await startServer()); });
@@ -53,24 +53,22 @@ for (const [how, init, firstClosesFirst] of [['with the browser\'s locks', undef
           assert.equal(await second.page.evaluate(() => Module.arcadePage.frames), 0, 'the waiting tab runs no game');
           assert.ok(await second.page.isVisible('#play-here'));
 
-          // A purchase in the first tab just before the take-over, inside the write interval: the
-          // take-over must wait for it to be written.
-          const inFirst = await buySpeed(first);
+          // A purchase in the first tab just before the take-over that no frame has written: the
+          // take-over must wait for the first tab to write it.
+          await first.bringToFront();
+          const inFirst = (await buyUnwritten(first)).stored;
+          await second.page.bringToFront();
           await second.page.click('#play-here');
           await second.page.waitForFunction(() => Module.arcadePage.frames > 0, null, { timeout: 60000 });
           const read = (await state(second.page)).stored;
           assert.equal(read.Speed, inFirst.Speed, 'the second tab read the first tab\'s last purchase');
           assert.equal(read.CoinsCount, inFirst.CoinsCount, 'and the coins it left');
 
-          // The first tab says so and plays no more: a tap there opens nothing.
+          // The first tab says so.
           const gone = await overlay(first);
           assert.ok(gone.shown && gone.kind === 'choice', 'the first tab shows what happened');
           assert.match(gone.message, /playing in another tab/);
           assert.match(gone.note, /saved/);
-          const f = await frames(first);
-          await first.mouse.click(200, 400);
-          await first.waitForTimeout(500);
-          assert.equal(await frames(first), f, 'the first tab runs no frames');
 
           await openShooter(second.page);
           const writes = (await state(second.page)).storeWrites;
@@ -129,6 +127,11 @@ test('the tab that gave the games away plays here again by taking them back, wit
       await openShooter(second.page);
       const bought = await buySpeed(second.page);
       await first.waitForFunction(() => document.getElementById('overlay').className === 'choice');
+      // It plays no more: no frames, even when it is shown again.
+      const f = await frames(first);
+      await first.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+      await first.waitForTimeout(500);
+      assert.equal(await frames(first), f, 'the first tab runs no frames');
       await Promise.all([first.waitForEvent('load'), first.click('#play-here')]);
       await first.waitForFunction(() => window.Module && Module.arcadePage && Module.arcadePage.frames > 0, null, { timeout: 60000 });
       assert.equal((await state(first)).stored.Speed, bought.Speed, 'the first tab reads what the second bought');
