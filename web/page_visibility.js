@@ -40,14 +40,18 @@
     if (audio()) audio().suspend();
     keepAwake();
   }
+  // Shown again: the games go on only once it is certain the store is still this tab's (another
+  // tab may have taken it while this one was frozen).
   function show() {
     if (!hidden || document.visibilityState !== 'visible') return;
     hidden = false;
-    if (!running()) return;
-    Module._arcade_page_focus(1);
-    Module.resumeMainLoop();
-    if (audio()) audio().resume();
-    keepAwake();
+    Module.arcadeOwner.confirm(function () {
+      if (hidden || !running()) return;
+      Module._arcade_page_focus(1);
+      Module.resumeMainLoop();
+      if (audio()) audio().resume();
+      keepAwake();
+    });
   }
   page.hidden = function () { return hidden; };
 

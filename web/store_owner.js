@@ -12,7 +12,8 @@
 // a moment. Without either the tab is the only writer it knows of.
 //
 // An owner that does not answer (a frozen tab) loses the store after kHandOverWait: its writes
-// stopped when it was hidden, which is when the browser froze it.
+// stopped when it was hidden, which is when the browser froze it, and before its frames run again
+// the page asks confirm() whether the store is still its own.
 Module.arcadeOwner = (function () {
   var kName = 'arcade-store';
   var kHandOverWait = 5000;
@@ -44,8 +45,12 @@ Module.arcadeOwner = (function () {
     if (next) next();
   }
 
-  // The lock is held for as long as the promise handed back to the browser is pending.
+  // The lock is held for as long as the promise handed back to the browser is pending. A second
+  // lock, of this tab's own name and held for the tab's life, tells the browser's list of held
+  // locks which holder is this tab.
+  var kMine = kName + '-tab-' + me;
   function hold() {
+    if (locks) locks.request(kMine, { ifAvailable: true }, function () { return new Promise(function () {}); });
     return new Promise(function (resolve) {
       letGo = resolve;
       own();
@@ -136,6 +141,19 @@ Module.arcadeOwner = (function () {
       post({ type: 'taken' });
       own();
     }, kHandOverWait);
+  };
+
+  // Calls `then(owns)` once it is known whether this tab still owns the store: the browser's
+  // locks are asked, for a tab whose lock may have been taken while it was frozen (the news of it
+  // may come after the page is shown again).
+  owner.confirm = function (then) {
+    if (!locks || !owner.owns) { then(owner.owns); return; }
+    locks.query().then(function (held) {
+      var holder = function (name) { var l = held.held.filter(function (x) { return x.name === name; })[0]; return l && l.clientId; };
+      var mine = holder(kMine);
+      if (mine && holder(kName) !== mine) lost();
+      then(owner.owns);
+    }, function () { then(owner.owns); });
   };
 
   // The handed-over tab plays again: it starts afresh, as a new tab taking over, so that it reads

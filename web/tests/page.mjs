@@ -149,3 +149,26 @@ export async function buyUnwritten(page) {
   }
   throw new Error('the second purchase never came inside the write interval');
 }
+
+// Hiding the page as the browser does it: headless chromium never hides a page itself (not for a
+// tab behind another, nor for a minimised window), so the document's visibility is set as the
+// browser sets it and the browser's own events are sent: a tab going to the background
+// (visibilitychange), a page put away (pagehide, then pageshow) or frozen (freeze, then resume).
+export const hideWays = {
+  visibilitychange: { hide: ['visibilitychange'], show: ['visibilitychange'] },
+  pagehide: { hide: ['visibilitychange', 'pagehide'], show: ['visibilitychange', 'pageshow'] },
+  freeze: { hide: ['freeze'], show: ['resume'] },
+};
+export async function setHidden(page, way, hidden) {
+  const events = hidden ? hideWays[way].hide : hideWays[way].show;
+  await page.evaluate(([h, names]) => {
+    const visibility = names.includes('visibilitychange') ? (h ? 'hidden' : 'visible') : document.visibilityState;
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => visibility });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => visibility === 'hidden' });
+    for (const name of names) {
+      const target = name === 'pagehide' || name === 'pageshow' ? window : document;
+      target.dispatchEvent(name.startsWith('page') ? new PageTransitionEvent(name, { persisted: true }) : new Event(name));
+    }
+  }, [hidden, events]);
+}
+

@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { startServer, openBrowser, firstFrame, state, waitForScene, tap, frames, sceneObject } from './page.mjs';
+import { startServer, openBrowser, firstFrame, state, waitForScene, tap, frames, sceneObject, hideWays, setHidden } from './page.mjs';
 
 let server, url;
 before(async () => { ({ server, url } = await startServer()); });
@@ -156,28 +156,6 @@ const watchWakeLock = () => {
     },
   });
 };
-
-// Hiding the page as the browser does it: headless chromium never hides a page itself (not for a
-// tab behind another, nor for a minimised window), so the document's visibility is set as the
-// browser sets it and the browser's own events are sent: a tab going to the background
-// (visibilitychange), a page put away (pagehide, then pageshow) or frozen (freeze, then resume).
-const hideWays = {
-  visibilitychange: { hide: ['visibilitychange'], show: ['visibilitychange'] },
-  pagehide: { hide: ['visibilitychange', 'pagehide'], show: ['visibilitychange', 'pageshow'] },
-  freeze: { hide: ['freeze'], show: ['resume'] },
-};
-async function setHidden(page, way, hidden) {
-  const events = hidden ? hideWays[way].hide : hideWays[way].show;
-  await page.evaluate(([h, names]) => {
-    const visibility = names.includes('visibilitychange') ? (h ? 'hidden' : 'visible') : document.visibilityState;
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => visibility });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => visibility === 'hidden' });
-    for (const name of names) {
-      const target = name === 'pagehide' || name === 'pageshow' ? window : document;
-      target.dispatchEvent(name.startsWith('page') ? new PageTransitionEvent(name, { persisted: true }) : new Event(name));
-    }
-  }, [hidden, events]);
-}
 
 for (const way of Object.keys(hideWays)) {
   test(`hidden (${way}): the frames stop, the game pauses, the sound is suspended and the screen may sleep; shown: all come back`, async () => {

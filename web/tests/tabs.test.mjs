@@ -5,7 +5,7 @@
 // tabs' channel).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, openBrowser, watchErrors, withProfile, firstFrame, state, waitForScene, tap, frames, overlay, buySpeed, buyUnwritten, storeWritten } from './page.mjs';
+import { startServer, openBrowser, watchErrors, withProfile, firstFrame, state, waitForScene, tap, frames, overlay, buySpeed, buyUnwritten, storeWritten, setHidden } from './page.mjs';
 
 let server, url;
 before(async () => { ({ server, url } = await startServer()); });
@@ -87,6 +87,37 @@ for (const [how, init, firstClosesFirst] of [['with the browser\'s locks', undef
       const again = await stored(profile, init);
       assert.equal(again.Speed, last.Speed, 'every purchase is there');
       assert.equal(again.CoinsCount, last.CoinsCount, 'and the coins left after them');
+    });
+  });
+}
+
+for (const [how, init] of [['with the browser\'s locks', undefined], ['on the tabs\' channel alone', noLocks]]) {
+  test(`an owner that never answers (a frozen tab), ${how}, loses the store after a while; shown again it plays no more`, async () => {
+    await withProfile(async (profile) => {
+      const { page: first, context, errors, close } = await openBrowser({ userDataDir: profile, init });
+      try {
+        await firstFrame(first, url);
+        await openShooter(first);
+        const writes = (await state(first)).storeWrites;
+        const bought = await buySpeed(first);
+        await storeWritten(first, writes);
+        // Hidden (it writes everything), then frozen: it will not hear the request to hand over.
+        await setHidden(first, 'visibilitychange', true);
+        await first.evaluate(() => { Module.arcadeOwner.onHandOver = () => {}; });
+        const second = await secondTab(context);
+        await second.page.click('#play-here');
+        await second.page.waitForFunction(() => Module.arcadePage.frames > 0, null, { timeout: 60000 });
+        assert.equal((await state(second.page)).stored.Speed, bought.Speed, 'what the first tab wrote when hidden is read');
+        await setHidden(first, 'visibilitychange', false);
+        await first.waitForFunction(() => document.getElementById('overlay').className === 'choice');
+        assert.match((await overlay(first)).note, /stopped saving/);
+        const f = await frames(first);
+        await first.waitForTimeout(500);
+        assert.equal(await frames(first), f, 'the first tab runs no frames');
+        assert.equal(await first.evaluate(() => Module.arcadeStore.stopped), 'handed-over', 'and writes nothing');
+        assert.deepEqual(errors, []);
+        assert.deepEqual(second.errors, []);
+      } finally { await close(); }
     });
   });
 }
