@@ -74,27 +74,35 @@ Module.arcadeOwner = (function () {
     request.catch(function (e) { if (e && e.name === 'AbortError') lost(); });
   }
 
-  function handOver() {
+  // The owner answers every request at once ("handing over"), and hands over to the first tab
+  // that asked; a tab asking later asks again, and is handed the store by the new owner.
+  var handingTo = null;
+  function handOver(to) {
     if (!owner.owns) return;
+    post({ type: 'handing-over', to: to });
+    if (handingTo) return;
+    handingTo = to;
     owner.onHandOver(function () {
       owner.owns = false;
       if (letGo) { var release = letGo; letGo = null; release(); }
-      post({ type: 'released' });
+      post({ type: 'released', to: handingTo });
     });
   }
 
   var claimedAt = 0, outranked = false, answered = false;
+  var heard = 0;  // when an owner last answered this tab's request to hand over
   if (channel) {
     channel.onmessage = function (e) {
       var m = e.data || {};
       if (m.from === me) return;
-      if (m.type === 'hand-over') handOver();
+      if (m.type === 'hand-over') handOver(m.from);
+      else if (m.type === 'handing-over' && m.to === me) heard = Date.now();
       else if (!locks && m.type === 'claim') {
         if (owner.owns) post({ type: 'owned' });
         // Two tabs asking at once: the earlier one (then the smaller name) wins.
         else if (claimedAt && (m.at < claimedAt || (m.at === claimedAt && m.from < me))) outranked = true;
       } else if (!locks && m.type === 'owned') answered = true;
-      else if (!locks && m.type === 'released' && granted) own();
+      else if (!locks && m.type === 'released' && m.to === me && granted) own();
       else if (!locks && m.type === 'taken') lost();
     };
   }
@@ -116,31 +124,38 @@ Module.arcadeOwner = (function () {
     post({ type: 'claim', at: claimedAt });
     setTimeout(function () {
       claimedAt = 0;
-      if (answered || outranked) { answered = outranked = false; granted = null; waitingHere(); } else own();
+      if (answered || outranked) { answered = outranked = false; granted = null; waitingHere(); return; }
+      // No one answered: an owner that is frozen hears, when it wakes, that the store is taken.
+      post({ type: 'taken' });
+      own();
     }, kAnswerWait);
   };
 
-  // Asks the owner to hand the store over; calls `ready` once this tab owns it.
+  // Asks the owner to hand the store over, again every second until this tab owns it; calls
+  // `ready` then. When no owner answered for kHandOverWait, the store is taken.
   owner.takeOver = function (ready) {
     granted = ready;
-    if (locks) {
-      var controller = new AbortController();
-      lockRequest({ signal: controller.signal });
-      post({ type: 'hand-over' });
-      setTimeout(function () {
-        if (owner.owns || granted !== ready) return;
-        controller.abort();
-        lockRequest({ steal: true });
-      }, kHandOverWait);
-      return;
-    }
-    if (!channel) { own(); return; }
-    post({ type: 'hand-over' });
-    setTimeout(function () {
+    if (!locks && !channel) { own(); return; }
+    var controller = locks ? new AbortController() : null;
+    if (locks) lockRequest({ signal: controller.signal });
+    var since = Date.now();
+    heard = 0;
+    var ask = function () {
       if (owner.owns || granted !== ready) return;
-      post({ type: 'taken' });
-      own();
-    }, kHandOverWait);
+      if (Date.now() - Math.max(since, heard) >= kHandOverWait) {
+        if (locks) {
+          controller.abort();
+          lockRequest({ steal: true });
+        } else {
+          post({ type: 'taken' });
+          own();
+        }
+        return;
+      }
+      post({ type: 'hand-over' });
+      setTimeout(ask, 1000);
+    };
+    ask();
   };
 
   // Calls `then(owns)` once it is known whether this tab still owns the store: the browser's

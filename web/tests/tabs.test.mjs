@@ -1,8 +1,9 @@
 // Two tabs of one browser profile: only one runs the games and writes the store. A second tab
 // waits and offers to play here; taking over makes the first write what it has and stop, and the
 // second reads the store only after that; nothing bought in either tab is lost or paid twice,
-// whichever tab closes first. The same with the browser's locks taken away (the fallback on the
-// tabs' channel).
+// whichever tab closes first; an owner that never answers loses the store and plays no more; two
+// tabs asking at once are served in turn. The same with the browser's locks taken away (the
+// fallback on the tabs' channel).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer, openBrowser, watchErrors, withProfile, firstFrame, state, waitForScene, tap, frames, overlay, buySpeed, buyUnwritten, storeWritten, setHidden } from './page.mjs';
@@ -101,11 +102,19 @@ for (const [how, init] of [['with the browser\'s locks', undefined], ['on the ta
         const writes = (await state(first)).storeWrites;
         const bought = await buySpeed(first);
         await storeWritten(first, writes);
-        // Hidden (it writes everything), then frozen: it will not hear the request to hand over.
+        // Hidden (it writes everything), then frozen: it neither answers the request to hand over
+        // nor acts on it.
         await setHidden(first, 'visibilitychange', true);
-        await first.evaluate(() => { Module.arcadeOwner.onHandOver = () => {}; });
-        const second = await secondTab(context);
-        await second.page.click('#play-here');
+        await first.evaluate(() => { Module.arcadeOwner.onHandOver = () => {}; BroadcastChannel.prototype.postMessage = () => {}; });
+        // With locks the second tab waits and then takes the store; on the channel alone no one
+        // answers it, so it takes the store at once.
+        const second = { page: await context.newPage() };
+        second.errors = watchErrors(second.page);
+        await second.page.goto(url);
+        if (!init) {
+          await second.page.waitForFunction(() => document.getElementById('overlay').className === 'choice', null, { timeout: 60000 });
+          await second.page.click('#play-here');
+        }
         await second.page.waitForFunction(() => Module.arcadePage.frames > 0, null, { timeout: 60000 });
         assert.equal((await state(second.page)).stored.Speed, bought.Speed, 'what the first tab wrote when hidden is read');
         await setHidden(first, 'visibilitychange', false);
@@ -121,6 +130,31 @@ for (const [how, init] of [['with the browser\'s locks', undefined], ['on the ta
     });
   });
 }
+
+test('two waiting tabs both asking to play: each is handed the games in turn, and one plays in the end', async () => {
+  await withProfile(async (profile) => {
+    const { page: first, context, errors, close } = await openBrowser({ userDataDir: profile });
+    try {
+      await firstFrame(first, url);
+      await openShooter(first);
+      const bought = await buySpeed(first);
+      const waiting = [await secondTab(context), await secondTab(context)];
+      await Promise.all(waiting.map((t) => t.page.click('#play-here')));
+      // The one handed the games first hands them on to the other, which asks again.
+      const playing = (p) => p.evaluate(() => Module.arcadePage.frames > 0 && !Module.arcadePage.stopped);
+      const ran = (p) => p.evaluate(() => window.Module && Module.arcadePage && Module.arcadePage.frames > 0);
+      for (const t of waiting) await t.page.waitForFunction(() => Module.arcadePage.frames > 0, null, { timeout: 60000 });
+      await first.waitForTimeout(1500);
+      const states = [];
+      for (const p of [first, ...waiting.map((t) => t.page)]) states.push({ ran: await ran(p), playing: await playing(p) });
+      assert.deepEqual(states.map((x) => x.playing).filter(Boolean).length, 1, `one tab plays (${JSON.stringify(states)})`);
+      const last = waiting.map((t) => t.page)[states.slice(1).findIndex((x) => x.playing)];
+      assert.equal((await state(last)).stored.Speed, bought.Speed, 'with what the first tab bought');
+      assert.deepEqual(errors, []);
+      for (const t of waiting) assert.deepEqual(t.errors, []);
+    } finally { await close(); }
+  });
+});
 
 test('a second tab that only waited and is closed last writes nothing over the first tab\'s purchases', async () => {
   await withProfile(async (profile) => {
