@@ -140,15 +140,20 @@ test('two waiting tabs both asking to play: each is handed the games in turn, an
       const bought = await buySpeed(first);
       const waiting = [await secondTab(context), await secondTab(context)];
       await Promise.all(waiting.map((t) => t.page.click('#play-here')));
-      // The one handed the games first hands them on to the other, which asks again.
-      const playing = (p) => p.evaluate(() => Module.arcadePage.frames > 0 && !Module.arcadePage.stopped);
-      const ran = (p) => p.evaluate(() => window.Module && Module.arcadePage && Module.arcadePage.frames > 0);
-      for (const t of waiting) await t.page.waitForFunction(() => Module.arcadePage.frames > 0, null, { timeout: 60000 });
+      // The one handed the games first hands them on to the other, which asks again (perhaps before
+      // its own first frame): both start, and in the end one plays and the other two say so.
+      for (const t of waiting) await t.page.waitForFunction(() => Module.arcadeStore.running, null, { timeout: 60000 });
+      const playing = (p) => p.evaluate(() => Module.arcadeStore.running && !Module.arcadePage.stopped);
+      const pages = [first, ...waiting.map((t) => t.page)];
       await first.waitForTimeout(1500);
       const states = [];
-      for (const p of [first, ...waiting.map((t) => t.page)]) states.push({ ran: await ran(p), playing: await playing(p) });
-      assert.deepEqual(states.map((x) => x.playing).filter(Boolean).length, 1, `one tab plays (${JSON.stringify(states)})`);
-      const last = waiting.map((t) => t.page)[states.slice(1).findIndex((x) => x.playing)];
+      for (const p of pages) states.push(await playing(p));
+      assert.equal(states.filter(Boolean).length, 1, `one tab plays (${states})`);
+      const last = pages[states.indexOf(true)];
+      assert.notEqual(last, first);
+      const f = await frames(last);
+      await last.waitForFunction((f0) => Module.arcadePage.frames > f0 + 5, f);
+      for (const p of pages) if (p !== last) assert.match((await overlay(p)).message, /playing in another tab/);
       assert.equal((await state(last)).stored.Speed, bought.Speed, 'with what the first tab bought');
       assert.deepEqual(errors, []);
       for (const t of waiting) assert.deepEqual(t.errors, []);
