@@ -6,6 +6,7 @@
 // Arguments come from the page's address (?args=--autoplay), as on the command line.
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <exception>
@@ -21,11 +22,14 @@
 #include "apps/launcher.h"
 #include "apps/options.h"
 #include "apps/session.h"
+#include "engine/device/device.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/rect_geometry.h"
+#include "frontend/screen_area.h"
 #include "frontend/window_runner.h"
+#include "web/browser_vibration.h"
 #include "web/store_sync.h"
 
 namespace {
@@ -38,6 +42,7 @@ constexpr double kStoreWriteInterval = 0.25;
 EM_JS(void, page_write_store, (), { Module.arcadeStore.write(); });
 EM_JS(void, page_frame_done, (), { Module.arcadePage.frameDone(); });
 EM_JS(void, page_failed, (const char* message), { Module.arcadePage.failed(UTF8ToString(message)); });
+EM_JS(void, page_scene_loaded, (const char* name, int game), { Module.arcadePage.sceneLoaded(UTF8ToString(name), game !== 0); });
 
 struct Page {
   std::unique_ptr<arcade::Session> session;
@@ -45,6 +50,7 @@ struct Page {
   std::unique_ptr<frontend::WindowRunner> runner;
   std::unique_ptr<web::StoreSync> store;
   long frames = 0;
+  bool focused = true;  // as the application was last told
   std::string answer;  // the last text handed to the page's scripts
 };
 
@@ -67,18 +73,45 @@ void frame() {
   page_frame_done();
 }
 
-// A screen point (pixels, y up) as fractions of the canvas from its top-left corner.
+// The canvas's drawing size in pixels and the part of it the games are shown in, found as the
+// window runner finds it.
+struct CanvasArea {
+  int width = 1, height = 1;
+  frontend::ScreenArea area;
+};
+
+CanvasArea canvasArea() {
+  CanvasArea c;
+  emscripten_get_canvas_element_size("#canvas", &c.width, &c.height);
+  c.area = frontend::gameArea(c.width, c.height);
+  return c;
+}
+
+// A screen point (pixels of the game area, y up) as fractions of the canvas from its top-left
+// corner.
 nlohmann::json canvasFraction(const engine::Application& app, engine::Vec2 screenPoint) {
   const engine::Screen& screen = app.get<engine::Screen>();
-  return {{"x", screenPoint.x / screen.width()}, {"y", 1.f - screenPoint.y / screen.height()}};
+  const CanvasArea c = canvasArea();
+  const float x = c.area.x + screenPoint.x / screen.width() * c.area.w;
+  const float y = c.area.y + (1.f - screenPoint.y / screen.height()) * c.area.h;
+  return {{"x", x / c.width}, {"y", y / c.height}};
+}
+
+void backToLauncher() {
+  engine::Application& app = page.session->app();
+  if (app.activeScene().name() != arcade::kLauncherScene) app.scenes().loadScene(arcade::kLauncherScene);
 }
 
 }  // namespace
 
-// For the page's scripts and its tests: the open scene, frames run, store writes and the stored
-// values, as JSON.
+// For the page's scripts and its tests: the open scene, frames run, store writes, the stored
+// values and where on the canvas the games are shown, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* arcade_page_state() {
   nlohmann::json j = {{"frames", page.frames}, {"storeWrites", page.store ? page.store->writes() : 0}};
+  const CanvasArea c = canvasArea();
+  j["canvas"] = {{"width", c.width}, {"height", c.height}};
+  j["area"] = {{"x", c.area.x}, {"y", c.area.y}, {"width", c.area.w}, {"height", c.area.h}};
+  j["focused"] = page.focused;
   if (page.session) {
     j["scene"] = page.session->app().activeScene().name();
     nlohmann::json stored = nlohmann::json::object();
@@ -88,6 +121,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* arcade_page_state() {
   if (page.bot) j["autoplay"] = page.bot->report();
   page.answer = j.dump();
   return page.answer.c_str();
+}
+
+// The page was hidden (0) or shown again (1): the game pauses and resumes as an application
+// losing and regaining the focus does.
+extern "C" EMSCRIPTEN_KEEPALIVE void arcade_page_focus(int shown) {
+  if (page.session) page.session->app().notifyFocus(shown != 0);
+}
+
+// The browser's back button: from a game to the launcher, as the back key does.
+extern "C" EMSCRIPTEN_KEEPALIVE void arcade_page_back() {
+  if (page.session) backToLauncher();
 }
 
 // The live scene tree with every component's fields, as JSON.
@@ -147,13 +191,16 @@ int main(int argc, char** argv) {
     page.session = std::make_unique<arcade::Session>(options);
     page.session->openFirstScene();
     engine::Application& app = page.session->app();
+    app.get<engine::Device>().setVibration(std::make_unique<web::BrowserVibration>());
+    // The page keeps the browser's history and the screen's wake lock in step with the scene.
+    app.onSceneLoaded([](engine::Scene& scene) { page_scene_loaded(scene.name().c_str(), scene.name() != arcade::kLauncherScene); });
+    page_scene_loaded(app.activeScene().name().c_str(), app.activeScene().name() != arcade::kLauncherScene);
+    app.onFocus([](bool focused) { page.focused = focused; });
     if (options.autoplay) page.bot = std::make_unique<arcade::ArcadeBot>(app);
     frontend::WindowOptions window;
     window.render.assetsDir = options.assets;
     arcade::BackControl::show(app);  // a page has no back key of its own
-    window.onBack = [&app] {
-      if (app.activeScene().name() != arcade::kLauncherScene) app.scenes().loadScene(arcade::kLauncherScene);
-    };
+    window.onBack = backToLauncher;
     window.beforeFrame = [] {
       if (page.bot) page.bot->beforeFrame();
     };

@@ -18,6 +18,11 @@ class Device : public Service {
   }
   void vibrate() { vibration_->vibrate(); }
   VibrationOutput& vibration() { return *vibration_; }
+  // Sends later vibrations to `vibration` instead (a front end that can buzz the device).
+  void setVibration(std::unique_ptr<VibrationOutput> vibration) {
+    if (!vibration) throw std::invalid_argument("the Device service needs a vibration output");
+    vibration_ = std::move(vibration);
+  }
 
  private:
   std::unique_ptr<VibrationOutput> vibration_;

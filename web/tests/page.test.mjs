@@ -2,20 +2,19 @@
 // game opens from the launcher by mouse and by touch, the stone shooter plays by dragging, the
 // campaign reaches a battle, an upgrade bought is still there after the browser was closed and
 // opened again on the same profile (and one the frames had not yet written is written when the tab
-// closes), the layout stays portrait inside any window, sound waits for the first tap, and a
-// browser that cannot run the games says why.
+// closes), sound waits for the first tap, and a browser that cannot run the games says why. The
+// screen's shape is phone.test.mjs's.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { startServer, openBrowser, firstFrame, state, waitForScene, tap, locate, sceneObject, sceneTree, findObject, frames } from './page.mjs';
+import { startServer, openBrowser, firstFrame, state, waitForScene, tap, locate, sceneObject, sceneTree, findObject, frames, buyUnwritten, kUpgrade } from './page.mjs';
 
 let server, url;
 before(async () => { ({ server, url } = await startServer()); });
 after(() => server.close());
 
-const kUpgrade = 'Canvas/Upgrade/TabsHolder/Panel/UpgradeButton';
 const kSpeedValue = 'Canvas/Upgrade/TabsHolder/Panel/Value';
 
 test('the launcher loads behind a loading bar, with no console errors, one frame per animation frame', async () => {
@@ -219,31 +218,8 @@ test('a purchase still waiting for its write when the tab closes is written by t
         await firstFrame(page, url);
         await tap(page, 'Canvas/StoneShooterButton');
         await waitForScene(page, 'StoneShooter');
-        // Two purchases in quick succession: the first one's write goes out at once, the
-        // second waits out the write interval. The frames stop (as a frozen or dying tab's do) in
-        // the animation frame that sees the second purchase, so no frame writes it: only the
-        // tab's close can. Tried again if the machine was too slow to click twice inside the
-        // interval.
-        for (let attempt = 0; attempt < 5 && bought === null; ++attempt) {
-          const before = (await state(page)).stored.Speed ?? 1;
-          const at = await locate(page, kUpgrade);
-          await page.mouse.click(at.x, at.y);
-          await page.waitForFunction((b) => (Module.arcadePage.state().stored.Speed ?? 1) > b, before);
-          const writes = (await state(page)).storeWrites;
-          await page.mouse.click(at.x, at.y);
-          const seen = await (await page.waitForFunction((b) => {
-            const s = Module.arcadePage.state();
-            if ((s.stored.Speed ?? 1) <= b + 1) return false;
-            Module.pauseMainLoop();
-            return s;
-          }, before)).jsonValue();
-          const f = await frames(page);
-          await page.waitForTimeout(500);
-          assert.equal(await frames(page), f, 'no frames run');
-          if (seen.storeWrites === writes) bought = seen.stored.Speed;
-          else await page.evaluate(() => Module.resumeMainLoop());
-        }
-        assert.notEqual(bought, null, 'the second purchase came inside the write interval once');
+        // Only the tab's close can write this one.
+        bought = (await buyUnwritten(page)).stored.Speed;
         assert.deepEqual(errors, []);
         // The tab is closed as a person closes it, and the browser after it is gone.
         const gone = new Promise((resolve) => page.once('close', resolve));
@@ -257,24 +233,6 @@ test('a purchase still waiting for its write when the tab closes is written by t
       assert.equal((await state(page)).stored.Speed, bought, 'the close wrote the purchase no frame had written');
     } finally { await close(); }
   } finally { fs.rmSync(profile, { recursive: true, force: true }); }
-});
-
-test('the layout stays portrait and fills the window\'s height or width', async () => {
-  for (const viewport of [{ width: 1200, height: 700 }, { width: 400, height: 900 }]) {
-    const { page, close } = await openBrowser({ viewport });
-    try {
-      await firstFrame(page, url);
-      await page.waitForTimeout(300);
-      const c = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); const e = document.getElementById('canvas'); return { w: r.width, h: r.height, left: r.left, top: r.top, pw: e.width, ph: e.height }; });
-      assert.ok(Math.abs(c.w / c.h - 9 / 16) < 0.01, `9:16 (${c.w}x${c.h})`);
-      assert.ok(c.w <= viewport.width && c.h <= viewport.height, 'inside the window');
-      assert.ok(Math.abs(c.w - viewport.width) < 2 || Math.abs(c.h - viewport.height) < 2, 'as large as fits');
-      assert.ok(Math.abs(c.pw / c.ph - 9 / 16) < 0.01, `the drawing follows the box (${c.pw}x${c.ph})`);
-      // The launcher's button is where it is drawn: a click there opens the game.
-      await tap(page, 'Canvas/StoneShooterButton');
-      await waitForScene(page, 'StoneShooter');
-    } finally { await close(); }
-  }
 });
 
 test('sound starts with the first tap', async () => {

@@ -26,6 +26,17 @@ TEST(Device, VibrationsAreRecordedWithTheirFrames) {
   EXPECT_EQ(recorded.count(), 2u);
   EXPECT_EQ(recorded.frames(), (std::vector<uint64_t>{3, 5}));
   EXPECT_THROW(installDevice(app, nullptr), std::invalid_argument);
+
+  // Another output takes the later vibrations; a missing one is refused and the old one kept.
+  auto next = std::make_unique<RecordingVibrationOutput>(app.time());
+  auto& later = *next;
+  EXPECT_THROW(device.setVibration(nullptr), std::invalid_argument);
+  device.vibrate();
+  EXPECT_EQ(recorded.count(), 3u);
+  device.setVibration(std::move(next));
+  device.vibrate();
+  EXPECT_EQ(later.count(), 1u);
+  EXPECT_EQ(&device.vibration(), &later);
 }
 
 }  // namespace
