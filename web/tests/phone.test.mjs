@@ -5,7 +5,6 @@
 // played, and the game's vibration reaches the phone.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import { startServer, openBrowser, firstFrame, state, waitForScene, tap, frames, sceneObject, hideWays, setHidden } from './page.mjs';
 
 let server, url;
