@@ -51,6 +51,7 @@ void TagLookupsAfterALevelLoad(benchmark::State& state) {
   benchmark::DoNotOptimize(seen);
   state.counters["allocs_per_lookup"] = static_cast<double>(allocs) / static_cast<double>(lookups);
 }
-BENCHMARK(TagLookupsAfterALevelLoad)->Unit(benchmark::kMicrosecond);
+// A fixed count: the paused load is most of each round, and the timer would not count it.
+BENCHMARK(TagLookupsAfterALevelLoad)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
