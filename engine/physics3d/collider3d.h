@@ -7,6 +7,8 @@
 // takes the largest scale component). Setters may be called at any time, also from contact
 // handlers; the world picks the change up before its next step or query.
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
