@@ -25,6 +25,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+# What the build and the report need, installed when missing, as ./play and ./test do.
+scripts/deps.sh
 jobs=${ARCADE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ -n "${BENCH_BUILD:-}" ]; then
   build=$BENCH_BUILD

@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # SECONDS per target (30 by default); targets: scene, settings (both by default).
-# FUZZ_BUILD chooses the build folder (build/fuzz). The corpus each run grows is kept in
+# FUZZ_BUILD chooses the build folder (build/fuzz); ARCADE_JOBS limits the build to that many
+# jobs (all cores by default), as everywhere else. The corpus each run grows is kept in
 # <build>/corpus/<target>; a crashing input is saved as <build>/artifacts/<target>-crash-*.
 # Exit status: 0 clean, 1 a target failed, 0 with a notice when clang is not installed and
 # FUZZ_REQUIRED is not set.
@@ -27,7 +28,7 @@ fi
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja >/dev/null
 fi
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+cmake --build "$build" -j "${ARCADE_JOBS:-$(nproc 2>/dev/null || echo 2)}" >/dev/null
 
 mkdir -p "$build/artifacts"
 if [ ! -d "$build/seeds/store" ]; then

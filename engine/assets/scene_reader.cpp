@@ -41,6 +41,7 @@ std::string listOf(const std::array<std::string_view, N>& list) {
 // What a whole read made, template copies' readers included.
 struct ReadCounts {
   size_t objects = 0;
+  size_t colliders = 0;
   size_t references = 0;  // values that name other objects of the file, resolved at its end
 };
 
@@ -358,6 +359,9 @@ void FileReader::readComponents(const Json& list, SceneObject& o) {
       type = registry_.find(name);
       if (!type) fail("unknown component type \"" + name + "\"");
     }
+    if (type->schema.collider && ++counts_.colliders > kMaxSceneColliders)
+      fail("more than " + std::to_string(kMaxSceneColliders) +
+           " colliders (2D and 3D together) in one scene file, template copies included");
     Component* c = nullptr;
     guarded([&] { c = &o.addComponent(type->make()); });
     void* self = type->self ? type->self(*c) : c;

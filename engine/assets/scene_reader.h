@@ -36,7 +36,8 @@
 // SceneFileError naming the file, the JSON path and the reason.
 //
 // Limits: a file is at most kMaxJsonFileBytes (json_document.h), and one scene file makes at
-// most kMaxSceneObjects objects, template copies included; larger ones are refused at once.
+// most kMaxSceneObjects objects and kMaxSceneColliders colliders (2D and 3D together), template
+// copies included; larger ones are refused at once.
 
 #include <cstddef>
 #include <filesystem>
@@ -50,6 +51,11 @@ namespace engine {
 
 // Far above the shipped scenes (a few hundred objects), far below what makes loading slow.
 inline constexpr size_t kMaxSceneObjects = 20000;
+// What a step costs grows with the pairs of colliders that overlap, up to n(n-1)/2 of them:
+// 512 colliders all in one place step 60 frames in 1 to 6 s and 70 to 240 MB (2D solid circles
+// the slowest, 3D solid spheres the largest); 2,000 3D spheres took 18 s and 3.2 GB. The
+// shipped scenes make at most 19 (the games make the rest as they play).
+inline constexpr size_t kMaxSceneColliders = 512;
 
 class Registry;
 class Scene;

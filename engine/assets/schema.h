@@ -55,6 +55,9 @@ struct SchemaInfo {
   // Parallel to required: whether a sibling counts as that type (derived types do).
   std::vector<std::function<bool(const Component&)>> requiredBy;
   std::vector<MethodInfo> methods;
+  // A collider of a physics world: each pair of them that overlaps costs every step, so one
+  // scene file makes at most kMaxSceneColliders of them (scene_reader.h).
+  bool collider = false;
 
   const FieldInfo* field(std::string_view name) const {
     for (auto& f : fields)
@@ -106,6 +109,12 @@ class Schema {
   Schema& check(std::string field, F valid, std::string reason) {
     info_.checks.push_back({std::move(field), [valid](const void* o) { return valid(*static_cast<const T*>(o)); },
                             std::move(reason)});
+    return *this;
+  }
+
+  // T is a collider, counted against the scene file's limit of colliders.
+  Schema& countsAsCollider() {
+    info_.collider = true;
     return *this;
   }
 

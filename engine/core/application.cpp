@@ -338,7 +338,7 @@ void Application::switchTo(std::unique_ptr<Scene> next) {
   active_.reset();
   guardSystems("onSceneUnloaded", [&](System& s) { s.onSceneUnloaded(*this); });
   active_ = std::move(next);
-  tagged_.clear();
+  findAllTags();
   time_.markLevelLoaded();
   active_->live_ = true;
   for (size_t i = 0; i < active_->roots_.size(); ++i) makeLive(*active_->roots_[i]);
@@ -400,26 +400,53 @@ void Application::findAllWithTag(std::string_view tag, std::vector<SceneObject*>
   out.assign(list.begin(), list.end());
 }
 
-const std::vector<SceneObject*>& Application::tagged(std::string_view tag) const {
-  if (auto it = tagged_.find(tag); it != tagged_.end()) return it->second;
-  std::vector<SceneObject*> out;
+template <class Fn>
+void Application::forEachActive(Fn&& fn) const {
   // Inactive subtrees are skipped whole: nothing under an inactive object is active.
   auto walk = [&](auto& self, SceneObject& o) -> void {
     if (!o.activeSelf_) return;
-    if (o.tag_ == tag) out.push_back(&o);
+    fn(o);
     for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
   };
   for (Scene* s : {active_.get(), persistent_.get()})
     for (size_t i = 0; i < s->roots_.size(); ++i) walk(walk, *s->roots_[i]);
-  return tagged_.emplace(std::string(tag), std::move(out)).first->second;
+}
+
+const std::vector<SceneObject*>& Application::tagged(std::string_view tag) const {
+  static const std::vector<SceneObject*> kNone;
+  const auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return kNone;  // no object was ever given the tag
+  TagList& list = it->second;
+  if (!list.known) {
+    list.objects.clear();  // keeps its room
+    forEachActive([&](SceneObject& o) {
+      if (o.tag_ == tag) list.objects.push_back(&o);
+    });
+    list.known = true;
+  }
+  return list.objects;
+}
+
+void Application::findAllTags() {
+  for (auto& [tag, list] : tagged_) {
+    list.objects.clear();
+    list.known = true;
+  }
+  forEachActive([&](SceneObject& o) {
+    auto it = tagged_.find(o.tag_);
+    if (it == tagged_.end()) it = tagged_.emplace(o.tag_, TagList{}).first;
+    it->second.objects.push_back(&o);
+  });
 }
 
 void Application::tagChanged(std::string_view tag) {
-  if (auto it = tagged_.find(tag); it != tagged_.end()) tagged_.erase(it);
+  if (auto it = tagged_.find(tag); it != tagged_.end())
+    it->second.known = false;
+  else
+    tagged_.emplace(std::string(tag), TagList{});
 }
 
 void Application::tagsChanged(const SceneObject& subtree) {
-  if (tagged_.empty()) return;
   auto walk = [&](auto& self, const SceneObject& o) -> void {
     tagChanged(o.tag_);
     for (size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);

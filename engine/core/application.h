@@ -80,7 +80,8 @@ class Application {
   // marked for destruction is found by every lookup until the end of the frame, when it goes.
   // A name with '/' is a path from a root ("SoundButton/Button"). Lookups by tag keep the
   // result of each tag until a change in the hierarchy could alter it (a tag, an activation,
-  // an object made, destroyed or moved), so repeating one costs what it finds, not the scene.
+  // an object made, destroyed or moved), so repeating one costs what it finds, not the scene;
+  // a scene load finds every tag's objects at once, so the frames after it allocate nothing.
   SceneObject* find(std::string_view nameOrPath) const;
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
@@ -156,6 +157,11 @@ class Application {
   void tagChanged(std::string_view tag);
   void tagsChanged(const SceneObject& subtree);
   const std::vector<SceneObject*>& tagged(std::string_view tag) const;
+  // Calls fn for the active objects of both scenes in lookup order.
+  template <class Fn>
+  void forEachActive(Fn&& fn) const;
+  // Every tag's objects found again in one walk (a scene was loaded).
+  void findAllTags();
 
   Log log_;
   Time time_;
@@ -199,8 +205,14 @@ class Application {
     using is_transparent = void;
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
-  // Active objects of both scenes with the tag, in lookup order; an absent entry is unknown.
-  mutable std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
+  // Active objects of both scenes with the tag, in lookup order, once `known`. Every tag an
+  // object was given has its entry (made when it was given), so a tag with none is carried by
+  // no object; entries are kept for the application's life, their lists' room with them.
+  struct TagList {
+    std::vector<SceneObject*> objects;
+    bool known = false;
+  };
+  mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagged_;
 };
 
 template <class F>

@@ -13,7 +13,8 @@ namespace {
 // value types.
 template <class T>
 Schema<T>& describeCollider(Schema<T>& s) {
-  return s.template property<bool>("isTrigger", &T::isTrigger, &T::setTrigger)
+  return s.countsAsCollider()
+      .template property<bool>("isTrigger", &T::isTrigger, &T::setTrigger)
       .template property<Vec2>("offset", &T::offset, &T::setOffset)
       .template property<float>("friction", &T::friction, &T::setFriction)
       .template property<float>("bounciness", &T::bounciness, &T::setBounciness);

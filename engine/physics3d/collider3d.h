@@ -7,6 +7,8 @@
 // takes the largest scale component). Setters may be called at any time, also from contact
 // handlers; the world picks the change up before its next step or query.
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -49,10 +51,14 @@ class Collider3D : public Component {
 
  private:
   friend class PhysicsWorld3D;
+  friend class ContactTracker3D;
   bool isTrigger_ = false;
   Vec3 offset_{0.f};
   Physics3D* physics_ = nullptr;  // the service the collider is registered with
   int slot_ = -1;
+  // Which stay in the world this is (0 while out of it): a contact found during one stay is
+  // never delivered in another.
+  uint64_t stay_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,10 @@ bool live(const Ref<Collider3D>& ref) {
 
 }  // namespace
 
+ContactTracker3D::Event ContactTracker3D::makeEvent(Kind kind, Collider3D& a, Collider3D& b, const Touch& t) {
+  return {kind, Ref<Collider3D>(&a), Ref<Collider3D>(&b), a.stay_, b.stay_, t};
+}
+
 void ContactTracker3D::add(Touch t) {
   if (t.a > t.b) {
     std::swap(t.a, t.b);
@@ -90,10 +94,16 @@ void ContactTracker3D::deliverSide(Application& app, const Event& e, bool sideA)
   const Ref<Collider3D>& self = sideA ? e.a : e.b;
   const Ref<Collider3D>& other = sideA ? e.b : e.a;
   const bool begin = e.kind == Kind::TriggerEnter || e.kind == Kind::CollisionEnter;
+  // A collider that left the world since the pair was seen has heard its end, or never its
+  // begin; back again, it is another stay, whose contacts the next step finds.
+  auto sameStay = [&e](const Ref<Collider3D>& c, bool a) {
+    const uint64_t stay = a ? e.stayA : e.stayB;
+    return stay != 0 && c->stay_ == stay;
+  };
   // An end reaches a side in play that heard the begin, from another that is still whole,
   // wherever it has gone.
-  if (!live(self) || !other) return;
-  if (begin ? !live(other) : !(e.touch.heard & (sideA ? 1 : 2))) return;
+  if (!live(self) || !other || !sameStay(self, sideA)) return;
+  if (begin ? !live(other) || !sameStay(other, !sideA) : !(e.touch.heard & (sideA ? 1 : 2))) return;
   if (begin) {
     // The side hears the begin, so it hears the end, even one a handler of this very begin
     // causes. (The pair is among the touching ones unless a handler took a side out already.)
@@ -112,7 +122,8 @@ void ContactTracker3D::deliverSide(Application& app, const Event& e, bool sideA)
                      : e.kind == Kind::CollisionEnter ? "onCollisionEnter3D"
                                                       : "onCollisionExit3D";
   RigidBody3D* rb = self->attachedRigidBody();
-  deliverContact(app, self->object(), rb ? &rb->object() : nullptr, call, begin, [&] { return live(other); },
+  deliverContact(app, self->object(), rb ? &rb->object() : nullptr, call, begin,
+                 [&] { return live(other) && sameStay(other, !sideA); },
                  [&](Component& c) {
                    switch (e.kind) {
                      case Kind::TriggerEnter: c.onTriggerEnter3D(otherCollider); break;

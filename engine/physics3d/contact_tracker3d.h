@@ -55,8 +55,10 @@ class ContactTracker3D {
   struct Event {
     Kind kind;
     Ref<Collider3D> a, b;
+    uint64_t stayA = 0, stayB = 0;  // the colliders' stays in the world when the pair was seen
     Touch touch;  // the pair's slots and, for an end, which sides heard its begin
   };
+  static Event makeEvent(Kind kind, Collider3D& a, Collider3D& b, const Touch& t);
   static bool less(const Touch& x, const Touch& y) {
     if (x.a != y.a) return x.a < y.a;
     if (x.b != y.b) return x.b < y.b;
@@ -86,7 +88,7 @@ void ContactTracker3D::finishStep(ColliderAt&& colliderAt) {
     if (!a || !b) return;
     const Kind kind = t.trigger ? (begin ? Kind::TriggerEnter : Kind::TriggerExit)
                                 : (begin ? Kind::CollisionEnter : Kind::CollisionExit);
-    (begin ? begins_ : ends_).push_back({kind, Ref<Collider3D>(a), Ref<Collider3D>(b), t});
+    (begin ? begins_ : ends_).push_back(makeEvent(kind, *a, *b, t));
   };
   size_t i = 0, j = 0;
   while (i < current_.size() || j < previous_.size()) {
@@ -108,7 +110,7 @@ void ContactTracker3D::endSlot(Application& app, int slot, ColliderAt&& collider
     if (t.a != slot && t.b != slot) continue;
     Collider3D* a = colliderAt(t.a);
     Collider3D* b = colliderAt(t.b);
-    if (a && b) leaving_.push_back({endOf(t), Ref<Collider3D>(a), Ref<Collider3D>(b), t});
+    if (a && b) leaving_.push_back(makeEvent(endOf(t), *a, *b, t));
   }
   std::erase_if(previous_, [slot](const Touch& t) { return t.a == slot || t.b == slot; });
   deliverLeaving(app);

@@ -158,6 +158,7 @@ void PhysicsWorld3D::addCollider(Collider3D& c) {
   cs.used = true;
   cs.body = resolveBody(c);
   c.slot_ = s;
+  c.stay_ = cs.serial;
   markBodyDirty(cs.body);
   anyDirty_ = true;
 }
@@ -165,6 +166,7 @@ void PhysicsWorld3D::addCollider(Collider3D& c) {
 void PhysicsWorld3D::removeCollider(Collider3D& c) {
   const int s = c.slot_;
   c.slot_ = -1;
+  c.stay_ = 0;
   if (s < 0 || static_cast<size_t>(s) >= colliders_.size()) return;
   ColliderSlot& cs = colliders_[static_cast<size_t>(s)];
   if (cs.body >= 0) {

@@ -10,7 +10,9 @@ namespace engine {
 namespace {
 template <class T>
 Schema<T>& colliderFields(Schema<T>& s) {
-  return s.template property<bool>("isTrigger", &T::isTrigger, &T::setTrigger).template property<Vec3>("center", &T::offset, &T::setOffset);
+  return s.countsAsCollider()
+      .template property<bool>("isTrigger", &T::isTrigger, &T::setTrigger)
+      .template property<Vec3>("center", &T::offset, &T::setOffset);
 }
 }  // namespace
 

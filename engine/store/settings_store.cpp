@@ -42,6 +42,13 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& given, Log& l
       "settings store: " + quoted(given) + (file == given ? "" : " (a link to " + quoted(file) + ")");
   auto refusal = [&where](const std::string& what) { return Refused(where + ": " + what + "; nothing was changed"); };
   if (const std::string there = whatStandsAt(file); !there.empty()) throw refusal(there + " is there, not a settings file");
+  // The journal's files beside it are SQLite's to make and remove: anything else standing at
+  // their paths would make every write fail, so it is refused as the same thing at the file is.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const fs::path sidecar = file.string() + suffix;
+    if (const std::string there = whatStandsAt(sidecar); !there.empty())
+      throw refusal(there + " is at " + quoted(sidecar) + ", where its journal's file goes");
+  }
 
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -175,11 +182,18 @@ void SettingsStore::commit() {
   if (dirty_.empty() && !clearPending_) return;
   if (file_) {
     std::string error;
-    if (!file_->commit(clearPending_, dirty_, error)) {
-      // One message per episode: a full disk would otherwise log sixty lines a second.
-      if (!commitFailing_)
-        log_.error("settings store: cannot save " + std::to_string(pendingChanges()) + " changes to " +
-                   quoted(path_) + ": " + error + "; they are kept in memory and saving is retried every frame");
+    const SqliteSettingsFile::Commit outcome = file_->commit(clearPending_, dirty_, error);
+    if (outcome != SqliteSettingsFile::Commit::Saved) {
+      // One message per episode: a full disk would otherwise log sixty lines a second. Play goes
+      // on with the values in memory; the first frame that finds room saves them all.
+      if (!commitFailing_) {
+        const std::string kept = std::to_string(pendingChanges()) + " changes are kept in memory and saving is retried every frame";
+        if (outcome == SqliteSettingsFile::Commit::DiskFull)
+          log_.warning("settings store: the disk holding " + quoted(path_) + " is full (" + error +
+                       "): nothing is saved until there is room; " + kept);
+        else
+          log_.error("settings store: cannot save to " + quoted(path_) + ": " + error + "; " + kept);
+      }
       commitFailing_ = true;
       return;
     }

@@ -8,6 +8,7 @@
 #include "engine/std_compat.h"
 #include <cstdlib>
 #include <cstdint>
+#include <algorithm>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -120,7 +121,9 @@ SqliteSettingsFile::~SqliteSettingsFile() { close(); }
 
 void SqliteSettingsFile::close() {
   for (Statement* s : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseAll_}) s->reset();
-  // The last connection to close checkpoints the journal into the database and removes it.
+  // The journal is folded into the file and cut to nothing, so a closed store leaves no journal
+  // taking room even where closing could not remove it; the last connection to close removes it.
+  if (db_ && ours_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -325,8 +328,17 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
   // needs), and the file stays consistent through a power cut, which may only lose the last
   // frames' changes. FULL would add an fsync to every frame that writes, a stall of milliseconds
   // on real disks in the middle of play, to protect settings against a power cut.
+  // The journal is folded into the file after the commit that takes it past kJournalLimit and
+  // then cut back to that size: left to SQLite's defaults it grows to 4 MB, which on a nearly
+  // full disk fills it and stops every later save.
+  int64_t pageSize = 0;
+  if (!queryInt(db, "PRAGMA page_size", pageSize, error)) return readOnly(error.reason);
+  const std::string journalPragmas =
+      "PRAGMA journal_size_limit = " + std::to_string(kJournalLimit) +
+      "; PRAGMA wal_autocheckpoint = " + std::to_string(std::max<int64_t>(1, kJournalLimit / std::max<int64_t>(pageSize, 512))) + ";";
   char* message = nullptr;
-  if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, &message) != SQLITE_OK ||
+  if (sqlite3_exec(db, journalPragmas.c_str(), nullptr, nullptr, &message) != SQLITE_OK ||
+      sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, &message) != SQLITE_OK ||
       (fresh && sqlite3_exec(db, kCreateSchema, nullptr, nullptr, &message) != SQLITE_OK)) {
     const std::string reason = std::string("cannot set it up: ") + (message ? message : sqlite3_errstr(sqlite3_errcode(db)));
     sqlite3_free(message);
@@ -373,6 +385,7 @@ std::unique_ptr<SqliteSettingsFile> SqliteSettingsFile::open(const fs::path& fil
   // stay pending and the next frame tries again.
   sqlite3_busy_timeout(db, 0);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  self->ours_ = true;
   return self;
 }
 
@@ -416,13 +429,31 @@ bool SqliteSettingsFile::loadEntries(sqlite3* db, const fs::path& file, Settings
 
 bool SqliteSettingsFile::step(sqlite3_stmt* s, std::string& error) {
   const int rc = sqlite3_step(s);
-  if (rc != SQLITE_DONE) error = describe(db_, rc);
+  if (rc != SQLITE_DONE) {
+    error = describe(db_, rc);
+    lastFailure_ = rc;
+  }
   sqlite3_reset(s);
   return rc == SQLITE_DONE;
 }
 
-bool SqliteSettingsFile::commit(bool clearAll, const SettingsStore::Changes& changes,
-                                std::string& error) {
+SqliteSettingsFile::Commit SqliteSettingsFile::commit(bool clearAll, const SettingsStore::Changes& changes,
+                                                      std::string& error) {
+  auto attempt = [&] {
+    lastFailure_ = SQLITE_OK;
+    return write(clearAll, changes, error) ? Commit::Saved
+           : (lastFailure_ & 0xff) == SQLITE_FULL ? Commit::DiskFull
+                                                  : Commit::Failed;
+  };
+  const Commit outcome = attempt();
+  if (outcome != Commit::DiskFull) return outcome;
+  // The frames the journal holds are in the file once it is folded in; emptied, its room on
+  // the disk is free again, which is often all this frame needs.
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) return outcome;
+  return attempt();
+}
+
+bool SqliteSettingsFile::write(bool clearAll, const SettingsStore::Changes& changes, std::string& error) {
   if (!step(begin_.get(), error)) return false;
   bool ok = !clearAll || step(eraseAll_.get(), error);
   for (size_t i = 0; ok && i < changes.size(); ++i) {
@@ -441,8 +472,10 @@ bool SqliteSettingsFile::commit(bool clearAll, const SettingsStore::Changes& cha
   }
   ok = ok && step(commit_.get(), error);
   if (!ok && !sqlite3_get_autocommit(db_)) {
+    const int failure = lastFailure_;
     std::string ignored;
     step(rollback_.get(), ignored);
+    lastFailure_ = failure;
   }
   return ok;
 }

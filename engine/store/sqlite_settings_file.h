@@ -2,6 +2,7 @@
 // The settings store's file: one SQLite database in WAL mode, read once when opened and written
 // one transaction per frame through prepared statements. Private to engine/store.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,9 +37,16 @@ class SqliteSettingsFile {
   SqliteSettingsFile(const SqliteSettingsFile&) = delete;
   SqliteSettingsFile& operator=(const SqliteSettingsFile&) = delete;
 
+  // The journal is folded into the file once it holds this much, and cut back to it then, so it
+  // never takes more room than this on the disk (the file itself holds a few pages).
+  static constexpr int64_t kJournalLimit = 64 * 1024;
+
+  enum class Commit { Saved, DiskFull, Failed };
   // One transaction: erase everything first when `clearAll`, then each changed entry (an Absent
   // slot is a deletion). All or nothing; on failure `error` says why and the file is unchanged.
-  bool commit(bool clearAll, const SettingsStore::Changes& changes, std::string& error);
+  // When the disk is full the journal is folded into the file and emptied, which gives its room
+  // back, and the commit is tried once more.
+  Commit commit(bool clearAll, const SettingsStore::Changes& changes, std::string& error);
 
  private:
   struct StatementDeleter {
@@ -49,10 +57,13 @@ class SqliteSettingsFile {
   SqliteSettingsFile() = default;
   static bool loadEntries(sqlite3* db, const std::filesystem::path& file, SettingsStore::Table& table, Log& log,
                           OpenError& error);
+  bool write(bool clearAll, const SettingsStore::Changes& changes, std::string& error);
   bool step(sqlite3_stmt* s, std::string& error);
   void close();
 
   sqlite3* db_ = nullptr;
+  bool ours_ = false;
+  int lastFailure_ = 0;  // the code of the last statement that failed in a commit  // opened as a settings file: closing folds the journal into it
   Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
 };
 

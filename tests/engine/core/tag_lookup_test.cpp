@@ -43,7 +43,7 @@ struct TagLookup : ::testing::Test {
   }
 
   void expectLookupsMatch(const std::string& step) {
-    for (const char* tag : {"t", "u", "Untagged", "v"}) {
+    for (const char* tag : {"t", "u", "Untagged", "v", "w"}) {
       const std::vector<SceneObject*> expected = walkFor(app, tag);
       EXPECT_EQ(app.findAllWithTag(tag), expected) << step << ", tag " << tag;
       EXPECT_EQ(app.findWithTag(tag), expected.empty() ? nullptr : expected.front()) << step << ", tag " << tag;
@@ -73,6 +73,16 @@ TEST_F(TagLookup, EveryChangeShowsInTheNextLookup) {
          f.app.step(1.0 / 60.0);
        }},
       {"activate the leaf again", [](TagLookup& f) { f.c->setActive(true); }},
+      {"a tag no object had", [](TagLookup& f) { f.a1->setTag("v"); }},
+      {"another, on an inactive object", [](TagLookup& f) {
+         f.c->setActive(false);
+         f.c->setTag("w");
+       }},
+      {"which is activated", [](TagLookup& f) { f.c->setActive(true); }},
+      {"a level load", [](TagLookup& f) {
+         f.app.scenes().registerScene("Level", [](Scene& s) { s.createObject("L").setTag("w"); });
+         f.app.scenes().loadNow("Level");
+       }},
   };
   expectLookupsMatch("at the start");
   for (const Change& change : changes) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,89 @@ TEST(ContactRule, ASideThatTakesTheOtherOutInItsBeginHearsTheEnd) {
       for (const std::string& line : r.journal) (line.rfind(self, 0) == 0 ? own : others).push_back(line);
       EXPECT_EQ(own, (std::vector<std::string>{self + " enter " + other, self + " exit " + other}));
       EXPECT_TRUE(others.empty() || others == std::vector<std::string>{other + " enter " + self}) << testing::PrintToString(others);
+    }
+}
+
+// Every begin a side hears is followed by one end, and no end comes without its begin. The side
+// taken out (`leaver`) hears nothing when it leaves, so only an end without a begin counts there.
+std::string unpairedContacts(const std::vector<std::string>& journal, const std::string& leaver, bool closed) {
+  std::map<std::string, bool> touching;  // "<self> <other>" -> heard its begin and no end yet
+  std::string faults;
+  for (const std::string& line : journal) {
+    const size_t first = line.find(' '), second = line.find(' ', first + 1);
+    const std::string self = line.substr(0, first), pair = self + " " + line.substr(second + 1);
+    const bool enter = line.compare(first + 1, second - first - 1, "enter") == 0;
+    if (touching[pair] == enter && (!enter || self != leaver))
+      faults += (enter ? "begin twice: " : "end without begin: ") + line + "; ";
+    touching[pair] = enter;
+  }
+  if (closed)
+    for (const auto& [pair, open] : touching)
+      if (open && pair.rfind(leaver + " ", 0) != 0) faults += "begin without end: " + pair + "; ";
+  return faults;
+}
+
+TEST(ContactRule, AHandlerTakingOutAColliderWhoseBeginWaitsLeavesEveryBeginWithOneEnd) {
+  enum class Act { Disable, Deactivate, Destroy, DisableAndEnable, DeactivateAndActivate };
+  const Act acts[] = {Act::Disable, Act::Deactivate, Act::Destroy, Act::DisableAndEnable, Act::DeactivateAndActivate};
+  for (const World& w : kWorlds)
+    for (const Act act : acts)
+      for (const bool zoneActs : {true, false}) {
+        SCOPED_TRACE(std::string(w.name) + " act " + std::to_string(static_cast<int>(act)) + (zoneActs ? " by the zone" : " by a mover"));
+        // Two movers rest in the zone from the first step on: two begins in one delivery. The
+        // first begin heard takes out the mover whose pair has not been delivered yet.
+        Rig r(w);
+        SceneObject& second = r.app.createObject("Second");
+        Component& secondCollider = w.mover(second);
+        r.ear(second, "Second");
+        Ear& actor = zoneActs ? *r.zoneEar : *r.mover->getComponent<Ear>();
+        actor.onEnter = [&](Ear& self) {
+          self.onEnter = nullptr;
+          switch (act) {
+            case Act::Disable: secondCollider.setEnabled(false); break;
+            case Act::Deactivate: second.setActive(false); break;
+            case Act::Destroy: second.destroy(); break;
+            case Act::DisableAndEnable:
+              secondCollider.setEnabled(false);
+              secondCollider.setEnabled(true);
+              break;
+            case Act::DeactivateAndActivate:
+              second.setActive(false);
+              second.setActive(true);
+              break;
+          }
+        };
+        r.frames(4);
+        EXPECT_EQ(unpairedContacts(r.journal, "Second", false), "") << testing::PrintToString(r.journal);
+        // Everyone apart: each begin heard so far now has its end.
+        r.mover->transform().setPosition(Vec3(50.f, 0.f, 0.f));
+        if (act != Act::Destroy) second.transform().setPosition(Vec3(50.f, 10.f, 0.f));  // a destroyed one is gone
+        r.frames(4);
+        EXPECT_EQ(unpairedContacts(r.journal, "Second", true), "") << testing::PrintToString(r.journal);
+        EXPECT_NE(std::find(r.journal.begin(), r.journal.end(), "Zone enter Mover"), r.journal.end());
+      }
+}
+
+// The first component of a side to hear a begin takes the other side out: the begin reaches
+// none of the side's later components (a game component would keep a body that is gone).
+TEST(ContactRule, ABeginStopsReachingTheSidesComponentsOnceTheOtherSideIsOut) {
+  for (const World& w : kWorlds)
+    for (const Leave how : {Leave::DisableCollider, Leave::Deactivate, Leave::Destroy}) {
+      SCOPED_TRACE(std::string(w.name) + " " + std::to_string(static_cast<int>(how)));
+      Rig r(w);
+      r.ear(*r.zone, "Watcher");
+      r.zoneEar->onEnter = [&r, how](Ear& self) {
+        self.onEnter = nullptr;
+        switch (how) {
+          case Leave::DisableCollider: r.moverCollider->setEnabled(false); break;
+          case Leave::Deactivate: r.mover->setActive(false); break;
+          case Leave::Destroy: r.mover->destroy(); break;
+        }
+      };
+      r.frames(3);
+      EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "Zone enter Mover"), 1);
+      EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "Zone exit Mover"), 1);
+      EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "Watcher enter Mover"), 0) << testing::PrintToString(r.journal);
     }
 }
 

@@ -86,6 +86,15 @@ fs::path at(const fs::path& folder, void (*make)(const fs::path&)) {
   return p;
 }
 
+void makeFolder(const fs::path& p) { fs::create_directories(p); }
+
+// Our file, and something else where one of its journal's files goes.
+fs::path beside(const fs::path& folder, const char* suffix, void (*make)(const fs::path&)) {
+  const fs::path p = at(folder, ourFile);
+  make(p.string() + suffix);
+  return p;
+}
+
 fs::path linkTo(const fs::path& folder, const fs::path& target) {
   const fs::path link = folder / "link.db";
   fs::create_symlink(target, link);
@@ -129,6 +138,11 @@ const Case kCases[] = {
        return f / "settings.db";
      },
      Outcome::Refused},
+    {"folder at its journal", [](const fs::path& f) { return beside(f, "-wal", makeFolder); }, Outcome::Refused},
+    {"folder at its shared-memory file", [](const fs::path& f) { return beside(f, "-shm", makeFolder); }, Outcome::Refused},
+    {"folder at its rollback journal", [](const fs::path& f) { return beside(f, "-journal", makeFolder); },
+     Outcome::Refused},
+    {"FIFO at its journal", [](const fs::path& f) { return beside(f, "-wal", makeFifo); }, Outcome::Refused},
     {"device", device, Outcome::Refused},
     {"FIFO", [](const fs::path& f) { return at(f, makeFifo); }, Outcome::Refused},
     {"socket", [](const fs::path& f) { return at(f, makeSocket); }, Outcome::Refused},

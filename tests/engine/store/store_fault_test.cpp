@@ -221,8 +221,10 @@ TEST_F(StoreFaults, AFullDiskIsLoggedOnceAndPlayGoesOnUntilThereIsRoomAgain) {
     app.step(1.0 / 60.0);
   }
   ASSERT_GT(vfs.failures(), 0);
-  EXPECT_EQ(appLog.errors().size(), 1u) << "one message for the whole episode";
-  EXPECT_TRUE(appLog.containsError("full")) << (appLog.errors().empty() ? "" : appLog.errors().front());
+  EXPECT_TRUE(appLog.errors().empty()) << appLog.errors().front();
+  ASSERT_EQ(appLog.warnings().size(), 1u) << "one message for the whole episode";
+  EXPECT_TRUE(appLog.containsWarning("full")) << appLog.warnings().front();
+  EXPECT_TRUE(appLog.containsWarning("nothing is saved")) << appLog.warnings().front();
   EXPECT_EQ(store.getInt("CoinsCount"), 130);
   EXPECT_GT(store.pendingChanges(), 0u);
 
