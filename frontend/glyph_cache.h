@@ -2,10 +2,11 @@
 // GlyphCache: the glyphs of the fonts labels are set in, each rendered once by SDL_ttf (per
 // font, style and outline width) and kept as an alpha bitmap, so that a line of text can be
 // measured and composed from them with no call into SDL_ttf and no allocation. Composing
-// follows SDL_ttf's own blended rendering of a line: glyphs stand on the pen positions its
-// shaping gives (the sum of the plain style's advances: no kerning is applied to these fonts),
-// their alphas are combined with a bitwise or, and the picture has the very size and origin
-// TTF_RenderUTF8_Blended gives, so a composed line is that line's picture.
+// follows SDL_ttf's own blended rendering of a line, on whole pixels: glyphs stand on pen
+// positions that are the sum of the plain style's advances, their alphas are combined with a
+// bitwise or, and the picture's size and origin are worked out as TTF_RenderUTF8_Blended
+// works them out. SDL_ttf's shaping may also kern a pair and place a glyph on a fraction of
+// a pixel, so a composed line is that line's picture to within a pixel of each glyph's place.
 //
 // Fonts must outlive the cache.
 

@@ -46,7 +46,7 @@ SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)
 Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 std::filesystem::path fontFor(const RenderOptions& o) {
-  return o.defaultFont.empty() ? o.assetsDir / "fonts" / "DejaVuSans.ttf" : o.defaultFont;
+  return o.defaultFont.empty() ? o.assetsDir / "fonts" / "OpenSans-Regular.ttf" : o.defaultFont;
 }
 
 // A small deterministic hash for particle directions.

@@ -53,7 +53,7 @@ std::filesystem::path defaultAssetsDir();
 
 struct RenderOptions {
   std::filesystem::path assetsDir = defaultAssetsDir();
-  // Empty: <assetsDir>/fonts/DejaVuSans.ttf.
+  // Empty: <assetsDir>/fonts/OpenSans-Regular.ttf (its bold and italic faces beside it).
   std::filesystem::path defaultFont;
 };
 

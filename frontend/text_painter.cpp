@@ -41,7 +41,7 @@ TextPainter::TextPainter(SDL_Renderer* renderer, const std::filesystem::path& de
     : renderer_(renderer), defaultFont_(defaultFont), fontsDir_(defaultFont.parent_path()), log_(log), atlas_(renderer) {
   if (!renderer_) throw std::invalid_argument("the text painter needs a renderer");
   if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  if (!font({}, 16)) throw std::runtime_error("cannot open the default font " + defaultFont_.string() + ": " + TTF_GetError());
+  if (!font({}, 16, 0).font) throw std::runtime_error("cannot open the default font " + defaultFont_.string() + ": " + TTF_GetError());
 }
 
 uint64_t TextPainter::madeSoFar() const {
@@ -49,26 +49,44 @@ uint64_t TextPainter::madeSoFar() const {
          layouts_.made() + grown_;
 }
 
-TTF_Font* TextPainter::font(std::string_view name, int pixelSize) {
+namespace {
+
+std::filesystem::path faceFile(const std::filesystem::path& regular, int face) {
+  // A family's faces lie beside its regular file: Name-Regular.ttf, Name-Bold.ttf,
+  // Name-Italic.ttf, Name-BoldItalic.ttf. A file not named so is a family of one face.
+  static constexpr std::string_view kRegular = "-Regular";
+  static constexpr const char* kFaces[] = {"-Regular", "-Bold", "-Italic", "-BoldItalic"};
+  const std::string stem = regular.stem().string();
+  if (face == 0 || stem.size() <= kRegular.size() || !stem.ends_with(kRegular)) return {};
+  return regular.parent_path() / (stem.substr(0, stem.size() - kRegular.size()) + kFaces[face] + regular.extension().string());
+}
+
+}  // namespace
+
+TextPainter::SetFont TextPainter::font(std::string_view name, int pixelSize, int face) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  if (auto it = fontFor_.find(std::pair<std::string_view, int>(name, pixelSize)); it != fontFor_.end()) return it->second;
-  // A name and size not asked for before: open its font (the file's, else the default's).
+  face &= TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+  const int sizeAndFace = pixelSize * 4 + face;
+  if (auto it = fontFor_.find(std::pair<std::string_view, int>(name, sizeAndFace)); it != fontFor_.end()) return it->second;
+  // A name, size and face not asked for before: open its face's file when the family has one,
+  // else its regular font with the face made by SDL_ttf; an unknown name is the default's.
   const std::string file(name);
-  TTF_Font* found = nullptr;
-  if (!file.empty() && !std::filesystem::is_regular_file(fontsDir_ / (file + ".ttf"))) {
-    if (reportedFonts_.insert(file).second) log_.error("no font file " + (fontsDir_ / (file + ".ttf")).string() + ": labels naming it use the default font");
-  } else if (!file.empty()) {
-    FontPtr f(TTF_OpenFont((fontsDir_ / (file + ".ttf")).string().c_str(), pixelSize));
-    if (f) found = fonts_.emplace_back(std::move(f)).get();
+  const std::filesystem::path regular = file.empty() ? defaultFont_ : fontsDir_ / (file + ".ttf");
+  SetFont found;
+  if (!file.empty() && !std::filesystem::is_regular_file(regular)) {
+    if (reportedFonts_.insert(file).second) log_.error("no font file " + regular.string() + ": labels naming it use the default font");
+    found = font({}, pixelSize, face);
+  } else if (const std::filesystem::path own = faceFile(regular, face); !own.empty() && std::filesystem::is_regular_file(own)) {
+    if (FontPtr f{TTF_OpenFont(own.string().c_str(), pixelSize)}) found = {fonts_.emplace_back(std::move(f)).get(), 0};
   }
-  if (!found && !file.empty()) {
-    found = font({}, pixelSize);
-  } else if (!found) {
-    FontPtr f(TTF_OpenFont(defaultFont_.string().c_str(), pixelSize));
-    if (!f) return nullptr;
-    found = fonts_.emplace_back(std::move(f)).get();
+  if (!found.font && face != 0) {
+    found = {font(name, pixelSize, 0).font, face};
+  } else if (!found.font) {
+    FontPtr f(TTF_OpenFont(regular.string().c_str(), pixelSize));
+    if (f) found = {fonts_.emplace_back(std::move(f)).get(), 0};
+    else if (!file.empty()) found = font({}, pixelSize, 0);
   }
-  if (found) fontFor_.emplace(std::make_pair(file, pixelSize), found);
+  if (found.font) fontFor_.emplace(std::make_pair(file, sizeAndFace), found);
   return found;
 }
 
@@ -83,9 +101,10 @@ void TextPainter::makeLayout(Layout& layout, const engine::Text& text, float wra
   for (const TextRun& run : richText_.parse(text.text(), text.richText)) {
     const float units = static_cast<float>(run.size.value_or(text.fontSize));
     const int px = std::clamp(static_cast<int>(std::lround(units * pixelsPerUnit)), 1, kMaxPixelSize);
-    TTF_Font* f = font(text.font, px);
+    const SetFont set = font(text.font, px, ttfStyle(labelBold || run.bold, labelItalic || run.italic));
+    TTF_Font* f = set.font;
     if (!f) continue;
-    const int style = ttfStyle(labelBold || run.bold, labelItalic || run.italic);
+    const int style = set.style;
     size_t i = 0;
     while (i < run.text.size()) {
       const char c = run.text[i];
@@ -143,7 +162,7 @@ void TextPainter::makeLayout(Layout& layout, const engine::Text& text, float wra
   layout.lines.clear();
   layout.height = 0;
   const int fallbackPx = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)), 1, kMaxPixelSize);
-  TTF_Font* fallback = font(text.font, fallbackPx);
+  TTF_Font* fallback = font(text.font, fallbackPx, ttfStyle(labelBold, labelItalic)).font;
   for (size_t l = 0; l + 1 < lineStarts_.size(); ++l) {
     Line line;
     line.firstPiece = static_cast<uint32_t>(layout.pieces.size());

@@ -15,7 +15,10 @@
 // second picture of the piece, composed with it and kept with it.
 //
 // Fonts: a label's font name is a file <fontsDir>/<name>.ttf; an empty or unknown name uses
-// the default font (an unknown name is reported once). The renderer must outlive the painter.
+// the default font (an unknown name is reported once). Bold and italic labels are set in the
+// family's own face files when it has them (beside a Name-Regular.ttf: Name-Bold.ttf,
+// Name-Italic.ttf, Name-BoldItalic.ttf), else SDL_ttf slants and emboldens the regular face.
+// The renderer must outlive the painter.
 
 #include <filesystem>
 #include <map>
@@ -57,7 +60,7 @@ class TextPainter {
             bool drifting = false);
 
   // The default font at a pixel size (opened once), or nullptr.
-  TTF_Font* defaultFont(int pixelSize) { return font({}, pixelSize); }
+  TTF_Font* defaultFont(int pixelSize) { return font({}, pixelSize, 0).font; }
 
   // Forgets pieces and layouts unused for the last few frames.
   void endFrame();
@@ -125,7 +128,13 @@ class TextPainter {
     bool space, newline;
   };
 
-  TTF_Font* font(std::string_view name, int pixelSize);
+  // A font at a pixel size in a face (TTF_STYLE_BOLD and TTF_STYLE_ITALIC bits), and the
+  // style SDL_ttf still has to give it: none when the family has a file of that face.
+  struct SetFont {
+    TTF_Font* font = nullptr;
+    int style = 0;
+  };
+  SetFont font(std::string_view name, int pixelSize, int face);
   void makeLayout(Layout& layout, const engine::Text& text, float wrapWidth, float pixelsPerUnit);
   Piece* piece(const Layout& layout, const Placed& p);
   int measure(TTF_Font* font, int style, std::string_view text) { return glyphs_.measure(font, style, 0, text).w; }
@@ -136,7 +145,8 @@ class TextPainter {
   std::filesystem::path fontsDir_;
   engine::Log& log_;
   std::vector<FontPtr> fonts_;
-  // The font each asked-for name and size is set in (an unknown name: the default font's).
+  // The font each asked-for name, size and face is set in (an unknown name: the default
+  // font's), keyed by the name and pixelSize * 4 + face.
   struct FontOrder {
     using is_transparent = void;
     template <class A, class B>
@@ -145,7 +155,7 @@ class TextPainter {
       return std::string_view(a.first) < std::string_view(b.first);
     }
   };
-  std::map<std::pair<std::string, int>, TTF_Font*, FontOrder> fontFor_;
+  std::map<std::pair<std::string, int>, SetFont, FontOrder> fontFor_;
   std::set<std::string, std::less<>> reportedFonts_;
   GlyphCache glyphs_;
   TextAtlas atlas_;

@@ -115,6 +115,25 @@ struct CanvasDrawing : RenderFixture {
   engine::SceneObject& canvas = overlay();
 };
 
+// A software renderer of its own, for a painter whose caches a test watches from the start.
+struct OwnRenderer {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, RenderFixture::kWidth, RenderFixture::kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  OwnRenderer() = default;
+  OwnRenderer(const OwnRenderer&) = delete;
+  OwnRenderer& operator=(const OwnRenderer&) = delete;
+  ~OwnRenderer() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+// Canvas drawing with a painter of its own (made after the renderer, let go before it).
+struct OwnPainter : CanvasDrawing {
+  OwnRenderer own;
+  SceneRenderer painter{own.renderer, app.log()};
+};
+
 struct FillCase {
   const char* name;
   FillMethod method;
@@ -223,30 +242,52 @@ TEST_F(CanvasDrawing, RichTextColoursItsTaggedPart) {
   EXPECT_EQ(tags, 0);
 }
 
-TEST_F(CanvasDrawing, TextTexturesAreKeptAcrossFramesAndLetGoWhenUnused) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_TRUE(renderer);
-  {
-    SceneRenderer painter(renderer, app.log());
-    auto& text = rect("Counter", canvas, 0, 0, 200, 50).addComponent<engine::Text>();
-    text.setText("same");
+TEST_F(OwnPainter, TextTexturesAreKeptAcrossFramesAndLetGoWhenUnused) {
+  auto& text = rect("Counter", canvas, 0, 0, 200, 50).addComponent<engine::Text>();
+  text.setText("same");
+  frame();
+  painter.draw(app);
+  const size_t pieces = painter.text().cachedPieces(), fonts = painter.text().openFonts();
+  for (int i = 0; i < 5; ++i) painter.draw(app);
+  EXPECT_EQ(painter.text().cachedPieces(), pieces);
+  EXPECT_EQ(painter.text().openFonts(), fonts);
+  // A counter changing every frame does not pile up textures.
+  for (int i = 0; i < 300; ++i) {
+    text.setText(std::to_string(i));
+    painter.draw(app);
+  }
+  EXPECT_LT(painter.text().cachedPieces(), 60u);
+  EXPECT_EQ(painter.text().openFonts(), fonts);
+}
+
+// Bold and italic labels are set in the family's own face files, each opened once per size; a
+// font file of one face is emboldened rather than replaced, and an unknown name falls back to
+// the default family's faces.
+TEST_F(OwnPainter, EachFaceOfALabelOpensItsFamilysFileOnce) {
+  auto& text = rect("Label", canvas, 0, 0, 400, 80).addComponent<engine::Text>();
+  text.setText("Face");
+  text.fontSize = 37;
+  struct Case {
+    const char* font;
+    engine::FontStyle style;
+    size_t opened;  // font files opened by the label
+  };
+  const Case cases[] = {
+      {"", engine::FontStyle::Normal, 1},         {"", engine::FontStyle::Bold, 1},
+      {"", engine::FontStyle::Italic, 1},         {"", engine::FontStyle::BoldAndItalic, 1},
+      {"", engine::FontStyle::Bold, 0},           {"OpenSans-Bold", engine::FontStyle::Normal, 1},
+      {"OpenSans-Bold", engine::FontStyle::Bold, 0}, {"NoSuchFont", engine::FontStyle::Italic, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " style " + std::to_string(static_cast<int>(c.style)));
+    text.font = c.font;
+    text.fontStyle = c.style;
+    const size_t before = painter.text().openFonts();
     frame();
     painter.draw(app);
-    const size_t pieces = painter.text().cachedPieces(), fonts = painter.text().openFonts();
-    for (int i = 0; i < 5; ++i) painter.draw(app);
-    EXPECT_EQ(painter.text().cachedPieces(), pieces);
-    EXPECT_EQ(painter.text().openFonts(), fonts);
-    // A counter changing every frame does not pile up textures.
-    for (int i = 0; i < 300; ++i) {
-      text.setText(std::to_string(i));
-      painter.draw(app);
-    }
-    EXPECT_LT(painter.text().cachedPieces(), 60u);
-    EXPECT_EQ(painter.text().openFonts(), fonts);
+    EXPECT_EQ(painter.text().openFonts() - before, c.opened);
+    EXPECT_TRUE(painter.text().overflows().empty());
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 TEST_F(RenderFixture, AWorldSpaceCanvasLabelSitsOnItsObject) {
