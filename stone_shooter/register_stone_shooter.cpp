@@ -127,7 +127,12 @@ void registerStoneShooter(engine::Registry& registry) {
       .field("fingerBase", &UI::Menu::fingerBase)
       .field("finger", &UI::Menu::finger);
   describeCanvasElement(registry.add<UI::Game>("Quarrix::UI::Game")).field("currentScoreText", &UI::Game::currentScoreText);
-  describeCanvasElement(registry.add<UI::GameOver>("Quarrix::UI::GameOver")).field("gameOverLogo", &UI::GameOver::gameOverLogo);
+  describeCanvasElement(registry.add<UI::GameOver>("Quarrix::UI::GameOver"))
+      .field("gameOverLogo", &UI::GameOver::gameOverLogo)
+      .field("scoreText", &UI::GameOver::scoreText)
+      .field("bestScoreText", &UI::GameOver::bestScoreText)
+      .field("newBestMark", &UI::GameOver::newBestMark)
+      .field("coinsText", &UI::GameOver::coinsText);
   describeCanvasElement(registry.add<UI::Upgrade>("Quarrix::UI::Upgrade"))
       .field("tabsHolder", &UI::Upgrade::tabsHolder)
       .field("speedTab", &UI::Upgrade::speedTab)
@@ -135,6 +140,7 @@ void registerStoneShooter(engine::Registry& registry) {
       .field("tabNameText", &UI::Upgrade::tabNameText)
       .field("currentAbilityValueText", &UI::Upgrade::currentAbilityValueText)
       .field("priceText", &UI::Upgrade::priceText)
+      .field("upgradeButton", &UI::Upgrade::upgradeButton)
       .method("OnSelectSpeedTab", &UI::Upgrade::OnSelectSpeedTab)
       .method("OnSelectPowerTab", &UI::Upgrade::OnSelectPowerTab)
       .method("OnUpgrade", &UI::Upgrade::OnUpgrade);

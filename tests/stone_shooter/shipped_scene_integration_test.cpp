@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "apps/stone_shooter_bot.h"
+#include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics2d/circle_collider2d.h"
@@ -19,6 +20,7 @@
 #include "stone_shooter/game/data.h"
 #include "stone_shooter/game/game_manager.h"
 #include "stone_shooter/game/player.h"
+#include "stone_shooter/game/score_manager.h"
 #include "stone_shooter/game/stone.h"
 #include "tests/support/coin_flight.h"
 #include "tests/support/player_view.h"
@@ -41,6 +43,12 @@ std::string list(const std::vector<std::string>& paths) {
   return out.empty() ? " nothing" : out;
 }
 
+std::string text(PlayerView& view, const char* path) {
+  const engine::SceneObject* o = view.app().find(path);
+  const engine::Text* t = o ? o->getComponent<engine::Text>() : nullptr;
+  return t ? t->text() : "<no text at " + std::string(path) + ">";
+}
+
 constexpr const char* kTabName = "Canvas/Upgrade/TabsHolder/Panel/TabName";
 constexpr const char* kValue = "Canvas/Upgrade/TabsHolder/Panel/Value";
 constexpr const char* kPrice = "Canvas/Upgrade/TabsHolder/Panel/UpgradeButton/Price";
@@ -48,11 +56,7 @@ constexpr const char* kPrice = "Canvas/Upgrade/TabsHolder/Panel/UpgradeButton/Pr
 struct ShippedShooter : ::testing::Test {
   PlayerView view{"StoneShooter"};
 
-  std::string text(const char* path) {
-    const engine::SceneObject* o = view.app().find(path);
-    const engine::Text* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<no text at " + std::string(path) + ">";
-  }
+  std::string text(const char* path) { return ::text(view, path); }
   engine::SceneObject& object(const char* path) {
     engine::SceneObject* o = view.app().find(path);
     if (!o) throw std::runtime_error(std::string("no object ") + path);
@@ -250,3 +254,100 @@ TEST(ShippedShooterStones, EveryStoneIsInsideTheViewOnceItFliesOnTallAndWideScre
 }
 
 }  // namespace
+
+// A tap on the upgrade button that the coins do not cover is refused where the player sees it:
+// the button shakes and comes back to its place, the refusal's sound plays, and nothing is
+// bought. One the coins cover buys and does not shake.
+TEST_F(ShippedShooter, ATapOnAnUpgradeTheCoinsDoNotCoverShakesTheButtonAndSoundsRefused) {
+  struct Case {
+    int coins;
+    bool refused;
+  };
+  for (const Case c : {Case{3, true}, Case{15, true}, Case{1000, false}}) {
+    SCOPED_TRACE(std::to_string(c.coins) + " coins");
+    PlayerView fresh("StoneShooter");
+    fresh.run(1.5);
+    Quarrix::Data::SetCoinsCount(c.coins);
+    const auto* audio = fresh.app().find<engine::Audio>();
+    ASSERT_NE(audio, nullptr);
+    auto starts = [&](const char* clip) {
+      const auto it = audio->startsByClip().find(clip);
+      return it == audio->startsByClip().end() ? 0 : it->second;
+    };
+    const int refusedBefore = starts("campaign_404");
+    const PlayerView::Widget button = fresh.button("UPGRADE");
+    ASSERT_TRUE(button.object);
+    const Vec2 rest = fresh.centreOf(*button.object);
+    fresh.tap(rest);
+    float furthest = 0.f;
+    for (int frame = 0; frame < 30; ++frame) {
+      fresh.frames(1);
+      furthest = std::max(furthest, std::abs(fresh.centreOf(*button.object).x - rest.x));
+    }
+    EXPECT_NEAR(fresh.centreOf(*button.object).x, rest.x, 0.5f) << "the button is back in its place";
+    EXPECT_EQ(starts("campaign_404") - refusedBefore, c.refused ? 1 : 0);
+    EXPECT_EQ(Quarrix::Data::GetShootSpeed(), c.refused ? 1 : 2);
+    if (c.refused) {
+      EXPECT_GT(furthest, fresh.screenSize().x / 100) << "the button did not shake";
+      EXPECT_EQ(Quarrix::Data::GetCoinsCount(), c.coins);
+    } else {
+      EXPECT_LT(furthest, 1.f) << "a purchase shakes nothing";
+    }
+    EXPECT_TRUE(fresh.pageIsPlayable("menu after a tap on upgrade"));
+  }
+}
+
+// The game-over page shows the game just played: its score in digits a player can read, the
+// best score with its mark when this game beat it, and the coins it earned, counted up.
+TEST(ShippedShooterGameOver, ShowsTheScoreTheBestWithItsMarkAndTheCoinsCountedUp) {
+  struct Case {
+    const char* name;
+    int storedBest;  // -1: none stored, the first game
+    bool beaten;
+  };
+  for (const Case c : {Case{"first game", -1, true}, Case{"best unbeaten", 1000000, false}}) {
+    SCOPED_TRACE(c.name);
+    PlayerView view("StoneShooter");
+    if (c.storedBest >= 0) Quarrix::Data::SetBestScore(c.storedBest);
+    arcade::StoneShooterBot bot(view.app());
+    int coinsAtStart = -1;
+    for (int frame = 0; frame < 60 * 300 && !Quarrix::GameManager::IsGameFinished(); ++frame) {
+      bot.beforeFrame();
+      view.frames(1);
+      bot.afterFrame();
+      if (coinsAtStart < 0 && Quarrix::GameManager::IsGameStarted()) coinsAtStart = Quarrix::Data::GetCoinsCount();
+    }
+    ASSERT_TRUE(Quarrix::GameManager::IsGameFinished()) << "the game did not end in five minutes";
+    const int score = Quarrix::ScoreManager::GetCurrentScore();
+    const int earned = Quarrix::Data::GetCoinsCount() - coinsAtStart;
+    ASSERT_GT(score, 0);
+    view.run(0.2);
+    const std::string coinsEarly = text(view, "Canvas/GameOver/Results/Coins");
+    view.run(2.0);
+    EXPECT_TRUE(view.pageIsPlayable("game over"));
+    EXPECT_EQ(text(view, "Canvas/GameOver/Results/Score"), std::to_string(score));
+    EXPECT_EQ(text(view, "Canvas/GameOver/Results/Best"), "BEST " + std::to_string(c.beaten ? score : c.storedBest));
+    EXPECT_EQ(text(view, "Canvas/GameOver/Results/Coins"), "+" + std::to_string(earned));
+    if (earned > 12) EXPECT_NE(coinsEarly, "+" + std::to_string(earned)) << "the coins are counted up, not shown at once";
+    engine::SceneObject* results = view.app().find("Canvas/GameOver/Results");
+    engine::SceneObject* mark = results ? results->findChild("NewBest") : nullptr;
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->activeInHierarchy(), c.beaten);
+    // The score's digits are drawn: its rectangle changes when the label is taken away.
+    engine::SceneObject* label = view.app().find("Canvas/GameOver/Results/Score");
+    ASSERT_NE(label, nullptr);
+    const Vec2 centre = view.centreOf(*label);
+    auto inked = [&] {
+      const arcade_test::Picture& p = view.paint();
+      std::vector<Rgba> row;
+      for (int dx = -120; dx <= 120; dx += 2) row.push_back(p.at({centre.x + static_cast<float>(dx) * view.screenSize().x / 1080.f, centre.y}));
+      return row;
+    };
+    const std::vector<Rgba> with = inked();
+    label->setActive(false);
+    const std::vector<Rgba> without = inked();
+    int differing = 0;
+    for (size_t i = 0; i < with.size(); ++i) differing += !near(with[i], without[i], 24);
+    EXPECT_GT(differing, 6) << "no digits drawn where the score stands";
+  }
+}
