@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "apps/stone_shooter_bot.h"
 #include "engine/audio/audio.h"
@@ -253,8 +255,6 @@ TEST(ShippedShooterStones, EveryStoneIsInsideTheViewOnceItFliesOnTallAndWideScre
   }
 }
 
-}  // namespace
-
 // A tap on the upgrade button that the coins do not cover is refused where the player sees it:
 // the button shakes and comes back to its place, the refusal's sound plays, and nothing is
 // bought. One the coins cover buys and does not shake.
@@ -351,3 +351,67 @@ TEST(ShippedShooterGameOver, ShowsTheScoreTheBestWithItsMarkAndTheCoinsCountedUp
     EXPECT_GT(differing, 6) << "no digits drawn where the score stands";
   }
 }
+
+// A stone's hit points are written inside it, whatever its size and however long the number:
+// the pixels its label paints (those that change when the label is taken away) lie within the
+// stone's circle on the screen.
+TEST(ShippedShooterStones, HitPointsAreWrittenInsideTheirStoneAtEverySize) {
+  PlayerView view("StoneShooter", 3);
+  arcade::StoneShooterBot bot(view.app());
+  // Play until stones of all three sizes are wholly in the view.
+  auto radiusOf = [](const Quarrix::Stone& s) {
+    return s.getComponent<engine::CircleCollider2D>()->radius() * s.transform().lossyScale().x;
+  };
+  // A stone's centre and radius on the screen; false while it is not wholly in the view.
+  auto onScreen = [&](const Quarrix::Stone& s, Vec2& centre, float& r) {
+    const engine::Vec3 at = s.transform().position();
+    centre = view.screenOfWorld(at);
+    r = std::abs(view.screenOfWorld(at + engine::Vec3(radiusOf(s), 0, 0)).x - centre.x);
+    return centre.x >= r && centre.y >= r && centre.x <= view.screenSize().x - r && centre.y <= view.screenSize().y - r;
+  };
+  std::set<int> sizes;
+  for (int frame = 0; frame < 60 * 300 && sizes.size() < 3; ++frame) {
+    bot.beforeFrame();
+    view.frames(1);
+    bot.afterFrame();
+    sizes.clear();
+    Vec2 c;
+    float r;
+    for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>())
+      if (onScreen(*s, c, r)) sizes.insert(static_cast<int>(std::lround(radiusOf(*s) * 100)));
+  }
+  ASSERT_EQ(sizes.size(), 3u) << "stones of every size were not in the view at once in five minutes";
+  std::map<int, int> judged;  // stones looked at, by radius
+  for (const int hp : {7, 127, 8888, 123456, 2000000000}) {
+    SCOPED_TRACE(std::to_string(hp) + " hit points");
+    for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>()) s->UpdateHP(hp);
+    for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>()) {
+      Vec2 centre;
+      float r;
+      if (!onScreen(*s, centre, r)) continue;
+      ++judged[static_cast<int>(std::lround(radiusOf(*s) * 100))];
+      engine::SceneObject& label = s->_hpText.get()->object();
+      const std::string text = s->_hpText.get()->text();
+      const arcade_test::Picture with(frontend::SurfacePtr(SDL_DuplicateSurface(view.paint().surface())));
+      EXPECT_TRUE(view.overflows().empty()) << "\"" << text << "\" spills out of its label";
+      label.setActive(false);
+      const arcade_test::Picture& without = view.paint();
+      label.setActive(true);
+      int inked = 0, outside = 0;
+      const int reach = static_cast<int>(r * 1.5f);
+      for (int y = static_cast<int>(centre.y) - reach; y <= static_cast<int>(centre.y) + reach; ++y)
+        for (int x = static_cast<int>(centre.x) - reach; x <= static_cast<int>(centre.x) + reach; ++x) {
+          if (x < 0 || y < 0 || x >= view.screenSize().x || y >= view.screenSize().y) continue;
+          const Vec2 p{x + 0.5f, y + 0.5f};
+          if (near(with.at(p), without.at(p), 8)) continue;
+          ++inked;
+          if (std::hypot(p.x - centre.x, p.y - centre.y) > r) ++outside;
+        }
+      EXPECT_GT(inked, 20) << "\"" << text << "\" is not drawn on its stone of radius " << r << " px";
+      EXPECT_EQ(outside, 0) << "\"" << text << "\" paints " << outside << " pixels outside its stone of radius " << r << " px";
+    }
+  }
+  EXPECT_EQ(judged.size(), 3u) << "stones of every size were in the view";
+}
+
+}  // namespace
