@@ -18,6 +18,10 @@ namespace {
 // The coins' count-up: about a second for any amount, never slower than 12 coins a second.
 constexpr float kCountUpSeconds = 1.f;
 constexpr float kMinCoinsPerSecond = 12.f;
+// The results panel rises into its place from below the screen as the logo arrives.
+constexpr float kResultsRise = 1500.f;
+constexpr float kResultsDelay = 0.45f;
+constexpr float kResultsPop = 0.35f;
 }  // namespace
 
 void GameOver::Subscribe() {
@@ -65,6 +69,13 @@ void GameOver::ShowResults() {
   counted_ = 0.f;
   coinsShown_ = -1;
   ShowCoins(0);
+  countFrom_ = kResultsDelay + kResultsPop;
+  if (Orlix::Core::Base* panel = resultsPanel.get()) {
+    panel->KillSequences();
+    if (!resultsY_) resultsY_ = panel->GetPositionY();
+    panel->SetPositionY(*resultsY_ - kResultsRise);
+    panel->Sequence({panel->Delay(kResultsDelay), panel->MoveY(*resultsY_, kResultsPop).setEase(Ease::OutBack)});
+  }
 }
 
 void GameOver::ShowCoins(int shown) {
@@ -75,6 +86,10 @@ void GameOver::ShowCoins(int shown) {
 
 void GameOver::onUpdate() {
   if (coinsShown_ < 0 || coinsShown_ >= coinsEarned_) return;
+  if (countFrom_ > 0.f) {  // the panel is still on its way
+    countFrom_ -= app().time().unscaledDeltaTime();
+    return;
+  }
   const float rate = std::max(kMinCoinsPerSecond, static_cast<float>(coinsEarned_) / kCountUpSeconds);
   counted_ = std::min(static_cast<float>(coinsEarned_), counted_ + rate * app().time().unscaledDeltaTime());
   ShowCoins(static_cast<int>(counted_));

@@ -135,7 +135,7 @@ const std::map<std::string, std::string>& judgedOn() {
       {"shooter_stone_big", "stone shooter play"},     {"shooter_cracks_1", "stone shooter play"},
       {"shooter_cracks_2", "stone shooter play"},      {"shooter_cracks_3", "stone shooter play"},
       {"shooter_logo", "stone shooter game over"},     {"campaign_button", "campaign menu"},
-      {"shooter_panel_results", "stone shooter game over"},
+      {"shooter_panel_results", "stone shooter game over"}, {"shooter_stone_flash", "stone shooter play"},
       {"campaign_button_red", "campaign menu"},        {"ui_sound_on", "campaign menu"},
       {"ui_sound_off", "campaign muted"},     {"campaign_panel", "campaign level won"},
       {"shooter_coin_flying", "stone shooter play"},   {"shooter_drag_path", "stone shooter menu"},   {"campaign_coin", "campaign battle"},

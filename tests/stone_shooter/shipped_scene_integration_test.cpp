@@ -16,6 +16,8 @@
 #include "engine/physics2d/circle_collider2d.h"
 #include "engine/physics2d/rigid_body2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
@@ -354,46 +356,23 @@ TEST(ShippedShooterGameOver, ShowsTheScoreTheBestWithItsMarkAndTheCoinsCountedUp
 
 // A stone's hit points are written inside it, whatever its size and however long the number:
 // the pixels its label paints (those that change when the label is taken away) lie within the
-// stone's circle on the screen.
+// stone's circle on the screen. Each size is judged on the first stone of it wholly in the view
+// during a game.
 TEST(ShippedShooterStones, HitPointsAreWrittenInsideTheirStoneAtEverySize) {
   PlayerView view("StoneShooter", 3);
   arcade::StoneShooterBot bot(view.app());
-  // Play until stones of all three sizes are wholly in the view.
   auto radiusOf = [](const Quarrix::Stone& s) {
     return s.getComponent<engine::CircleCollider2D>()->radius() * s.transform().lossyScale().x;
   };
-  // A stone's centre and radius on the screen; false while it is not wholly in the view.
-  auto onScreen = [&](const Quarrix::Stone& s, Vec2& centre, float& r) {
-    const engine::Vec3 at = s.transform().position();
-    centre = view.screenOfWorld(at);
-    r = std::abs(view.screenOfWorld(at + engine::Vec3(radiusOf(s), 0, 0)).x - centre.x);
-    return centre.x >= r && centre.y >= r && centre.x <= view.screenSize().x - r && centre.y <= view.screenSize().y - r;
-  };
-  std::set<int> sizes;
-  for (int frame = 0; frame < 60 * 300 && sizes.size() < 3; ++frame) {
-    bot.beforeFrame();
-    view.frames(1);
-    bot.afterFrame();
-    sizes.clear();
-    Vec2 c;
-    float r;
-    for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>())
-      if (onScreen(*s, c, r)) sizes.insert(static_cast<int>(std::lround(radiusOf(*s) * 100)));
-  }
-  ASSERT_EQ(sizes.size(), 3u) << "stones of every size were not in the view at once in five minutes";
-  std::map<int, int> judged;  // stones looked at, by radius
-  for (const int hp : {7, 127, 8888, 123456, 2000000000}) {
-    SCOPED_TRACE(std::to_string(hp) + " hit points");
-    for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>()) s->UpdateHP(hp);
-    for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>()) {
-      Vec2 centre;
-      float r;
-      if (!onScreen(*s, centre, r)) continue;
-      ++judged[static_cast<int>(std::lround(radiusOf(*s) * 100))];
-      engine::SceneObject& label = s->_hpText.get()->object();
-      const std::string text = s->_hpText.get()->text();
+  // Judges one stone with each length of number; false when a check failed.
+  auto judge = [&](Quarrix::Stone& s, Vec2 centre, float r) {
+    for (const int hp : {7, 127, 8888, 123456, 2000000000}) {
+      s.UpdateHP(hp);
+      engine::SceneObject& label = s._hpText.get()->object();
+      const std::string text = s._hpText.get()->text();
+      SCOPED_TRACE("\"" + text + "\" on a stone of radius " + std::to_string(r) + " px");
       const arcade_test::Picture with(frontend::SurfacePtr(SDL_DuplicateSurface(view.paint().surface())));
-      EXPECT_TRUE(view.overflows().empty()) << "\"" << text << "\" spills out of its label";
+      EXPECT_TRUE(view.overflows().empty()) << "a label spills out of its rectangle";
       label.setActive(false);
       const arcade_test::Picture& without = view.paint();
       label.setActive(true);
@@ -407,11 +386,75 @@ TEST(ShippedShooterStones, HitPointsAreWrittenInsideTheirStoneAtEverySize) {
           ++inked;
           if (std::hypot(p.x - centre.x, p.y - centre.y) > r) ++outside;
         }
-      EXPECT_GT(inked, 20) << "\"" << text << "\" is not drawn on its stone of radius " << r << " px";
-      EXPECT_EQ(outside, 0) << "\"" << text << "\" paints " << outside << " pixels outside its stone of radius " << r << " px";
+      EXPECT_GT(inked, 20) << "the number is not drawn";
+      EXPECT_EQ(outside, 0) << "the number paints " << outside << " pixels outside its stone";
+    }
+  };
+  std::set<int> judged;  // the sizes judged, by radius in hundredths
+  for (int frame = 0; frame < 60 * 300 && judged.size() < 3; ++frame) {
+    bot.beforeFrame();
+    view.frames(1);
+    bot.afterFrame();
+    if (!Quarrix::GameManager::IsGameStarted() || Quarrix::GameManager::IsGameFinished()) continue;
+    for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>()) {
+      const int size = static_cast<int>(std::lround(radiusOf(*s) * 100));
+      const engine::Vec3 at = s->transform().position();
+      const Vec2 centre = view.screenOfWorld(at);
+      const float r = std::abs(view.screenOfWorld(at + engine::Vec3(radiusOf(*s), 0, 0)).x - centre.x);
+      const bool inView = centre.x >= r && centre.y >= r && centre.x <= view.screenSize().x - r && centre.y <= view.screenSize().y - r;
+      if (!inView || judged.count(size)) continue;
+      judged.insert(size);
+      const int hp = s->HP();
+      judge(*s, centre, r);
+      s->UpdateHP(hp);
+      break;  // play on before the next
     }
   }
-  EXPECT_EQ(judged.size(), 3u) << "stones of every size were in the view";
+  EXPECT_EQ(judged.size(), 3u) << "stones of every size were not in the view during a game in five minutes";
+}
+
+// The cannon's death is seen: the screen flashes light and fades back, the camera shakes and
+// comes to rest where it stood, and debris bursts from the cannon. Stones hit on the way light
+// up for a moment.
+TEST_F(ShippedShooter, TheCannonsDeathFlashesShakesAndThrowsDebrisAndHitStonesLightUp) {
+  arcade::StoneShooterBot bot(view.app());
+  engine::SceneObject& flash = object("Canvas/Flash");
+  engine::SceneObject& camera = object("Main Camera");
+  auto* debris = object("CannonDebris").getComponent<engine::ParticleEffect>();
+  ASSERT_NE(debris, nullptr);
+  auto brightness = [&] {
+    const arcade_test::Picture& p = view.paint();
+    double sum = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 9; ++x) sum += p.at({(x + 0.5f) * view.screenSize().x / 9, (y + 0.5f) * view.screenSize().y / 16}).brightness();
+    return sum;
+  };
+  float brightestStoneFlash = 0.f;
+  engine::Vec3 rest{0.f};
+  for (int frame = 0; frame < 60 * 300 && !Quarrix::GameManager::IsGameFinished(); ++frame) {
+    rest = camera.transform().position();
+    bot.beforeFrame();
+    view.frames(1);
+    bot.afterFrame();
+    for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>())
+      if (const auto* f = s->_flash.get()) brightestStoneFlash = std::max(brightestStoneFlash, f->color.a);
+  }
+  ASSERT_TRUE(Quarrix::GameManager::IsGameFinished());
+  EXPECT_GT(brightestStoneFlash, 0.5f) << "no hit stone lit up";
+  const double flashed = brightness();
+  EXPECT_GT(flash.getComponent<engine::Image>()->drawColor().a, 0.5f);
+  EXPECT_TRUE(debris->isPlaying());
+  float furthest = 0.f;
+  for (int frame = 0; frame < 60; ++frame) {
+    view.frames(1);
+    furthest = std::max(furthest, glm::length(camera.transform().position() - rest));
+  }
+  EXPECT_GT(furthest, 0.05f) << "the camera did not shake";
+  EXPECT_LT(glm::length(camera.transform().position() - rest), 1e-4f) << "the camera did not come back to rest";
+  EXPECT_LT(flash.getComponent<engine::Image>()->drawColor().a, 0.01f) << "the flash did not fade";
+  EXPECT_GT(flashed, brightness() * 1.2) << "the flash does not light the screen";
+  for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>())
+    if (const auto* f = s->_flash.get()) EXPECT_EQ(f->color.a, 0.f) << "a stone's flash stays on";
 }
 
 }  // namespace
