@@ -101,6 +101,7 @@ void registerStoneShooter(engine::Registry& registry) {
   describeBase(registry.add<Coin>("Quarrix::Coin"))
       .field("_value", &Coin::_value)
       .field("_thrownVelocity", &Coin::_thrownVelocity)
+      .field("_look", &Coin::_look)
       .needs<engine::RigidBody2D>()
       .needs<engine::Collider2D>();
   describeBase(registry.add<CoinManager>("Quarrix::CoinManager"));

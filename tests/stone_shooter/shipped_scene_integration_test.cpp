@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pickup_flight.h"
 #include "engine/ui/text.h"
+#include "stone_shooter/game/coin.h"
 #include "stone_shooter/game/data.h"
 #include "stone_shooter/game/game_manager.h"
 #include "stone_shooter/game/player.h"
@@ -455,6 +456,43 @@ TEST_F(ShippedShooter, TheCannonsDeathFlashesShakesAndThrowsDebrisAndHitStonesLi
   EXPECT_GT(flashed, brightness() * 1.2) << "the flash does not light the screen";
   for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>())
     if (const auto* f = s->_flash.get()) EXPECT_EQ(f->color.a, 0.f) << "a stone's flash stays on";
+}
+
+// Coins are drawn whole inside the screen's sides wherever their bodies roll (a coin thrown
+// from a stone at a wall may roll half past it): the picture keeps inside, the body stays where
+// physics puts it.
+TEST(ShippedShooterCoins, CoinsAreDrawnInsideTheScreensSides) {
+  for (const int width : {1080, 1440}) {
+    SCOPED_TRACE(std::to_string(width) + " x 1920");
+    PlayerView view("StoneShooter", 2);
+    view.setScreen(width, 1920);
+    view.app().scenes().loadNow("StoneShooter");
+    arcade::StoneShooterBot bot(view.app());
+    int seen = 0, pressed = 0;  // coins judged; of them, those drawn away from their body
+    auto cameraX = [&] { return engine::Camera::main(view.app())->transform().position().x; };
+    for (int frame = 0; frame < 60 * 90; ++frame) {
+      const float before = cameraX();
+      bot.beforeFrame();
+      view.frames(1);
+      bot.afterFrame();
+      // While the camera glides to its game framing the pictures follow it a frame late.
+      if (cameraX() != before) continue;
+      for (Quarrix::Coin* c : view.app().findObjectsOfType<Quarrix::Coin>()) {
+        const auto* body = c->getComponent<engine::RigidBody2D>();
+        if (!body || body->bodyType() != engine::BodyType2D::Dynamic) continue;  // still in its stone
+        const engine::SpriteRenderer* look = c->_look.get();
+        ASSERT_NE(look, nullptr);
+        const engine::Bounds box = look->bounds();
+        const float left = view.screenOfWorld(box.min()).x, right = view.screenOfWorld(box.max()).x;
+        ++seen;
+        pressed += look->transform().localPosition().x != 0.f;
+        ASSERT_GE(left, -0.5f) << "a coin drawn past the left side in frame " << frame << " at " << left;
+        ASSERT_LE(right, view.screenSize().x + 0.5f) << "a coin drawn past the right side in frame " << frame;
+      }
+    }
+    EXPECT_GT(seen, 0) << "no coin was thrown";
+    EXPECT_GT(pressed, 0) << "no coin reached a side: nothing was judged there";
+  }
 }
 
 }  // namespace
