@@ -495,4 +495,36 @@ TEST(ShippedShooterCoins, CoinsAreDrawnInsideTheScreensSides) {
   }
 }
 
+// The upgrade panel is drawn whole and centred on every screen shape, also where it is wider
+// than the screen (a tall screen's canvas scale): its picture, the pixels that change when it is
+// hidden, reaches as far left of the centre as right of it, and a row through its middle shows
+// its border only at its two ends.
+TEST(ShippedShooterPanel, TheUpgradePanelIsDrawnWholeAndCentredOnEveryScreen) {
+  for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1080, 2640}, std::pair{720, 1600}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    PlayerView view("StoneShooter");
+    view.setScreen(w, h);
+    view.run(1.5);
+    engine::SceneObject* panel = view.app().find("Canvas/Upgrade/TabsHolder/Panel");
+    ASSERT_NE(panel, nullptr);
+    auto* image = panel->getComponent<engine::Image>();
+    const Vec2 centre = view.centreOf(*panel);
+    const arcade_test::Picture with(frontend::SurfacePtr(SDL_DuplicateSurface(view.paint().surface())));
+    image->setColor({1, 1, 1, 0});
+    const arcade_test::Picture& without = view.paint();
+    int left = w, right = -1, inner = 0;
+    const Rgba border{0x4a, 0x6f, 0xa5, 255};
+    for (int x = 0; x < w; ++x) {
+      const Vec2 p{x + 0.5f, centre.y};
+      if (near(with.at(p), without.at(p), 8)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      if (x > w / 10 && x < w - w / 10 && near(with.at(p), border, 30)) ++inner;
+    }
+    ASSERT_GE(right, 0) << "the panel is not drawn";
+    EXPECT_NEAR(static_cast<float>(left + right + 1) / 2.f, centre.x, 2.f) << "drawn from x " << left << " to " << right;
+    EXPECT_EQ(inner, 0) << "its border shows inside it";
+  }
+}
+
 }  // namespace
