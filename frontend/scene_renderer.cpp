@@ -40,6 +40,9 @@ using engine::Vec4;
 
 namespace {
 
+// The longest side, in output pixels, of a textured box drawn in one piece (see fillPolygon).
+constexpr float kLargestTexturedTile = 256.f;
+
 // Rounds half up, which for these non-negative values is what std::lround gives, without the call.
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f + 0.5f); }
 SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
@@ -156,17 +159,44 @@ void SceneRenderer::collect(const engine::Application& app) {
 
 void SceneRenderer::fillPolygon(const Polygon& unit, const Corners& q, Color color, SDL_Texture* texture, bool flipU, bool flipV) {
   if (unit.size() < 3 || color.a <= 0.f) return;
-  std::array<SDL_Vertex, Polygon::kCapacity> vertices;
   const SDL_Color c = sdlColor(color);
-  size_t n = 0;
-  for (const Vec2& p : unit) {
+  // A point of the unit square, placed in the corners, with its texture coordinates.
+  auto vertex = [&](Vec2 p) {
     const Vec2 bottom = q.bl + (q.br - q.bl) * p.x;
     const Vec2 top = q.tl + (q.tr - q.tl) * p.x;
     const Vec2 at = bottom + (top - bottom) * p.y;
     const float u = flipU ? 1.f - p.x : p.x;
     const float v = flipV ? p.y : 1.f - p.y;  // texture rows run top to bottom
-    vertices[n++] = {{at.x, at.y}, c, {u, v}};
+    return SDL_Vertex{{at.x, at.y}, c, {u, v}};
+  };
+  // A large textured box (or the part of one a fill leaves) goes in tiles: SDL's software
+  // renderer maps the texture of a large triangle wrongly (a panel wider than the screen showed
+  // its left part again at its right).
+  Vec2 lo{1.f}, hi{0.f};
+  for (const Vec2& p : unit) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
   }
+  const bool box = unit.size() == 4 && std::all_of(unit.begin(), unit.end(), [&](const Vec2& p) {
+                     return (p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y);
+                   });
+  const float across = glm::length(q.br - q.bl) * (hi.x - lo.x), up = glm::length(q.tl - q.bl) * (hi.y - lo.y);
+  if (texture && box && std::max(across, up) > kLargestTexturedTile) {
+    const int columns = std::max(1, static_cast<int>(std::ceil(across / kLargestTexturedTile)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(up / kLargestTexturedTile)));
+    auto at = [](float from, float to, int i, int n) { return from + (to - from) * static_cast<float>(i) / static_cast<float>(n); };
+    for (int i = 0; i < columns; ++i)
+      for (int j = 0; j < rows; ++j) {
+        const float x0 = at(lo.x, hi.x, i, columns), x1 = at(lo.x, hi.x, i + 1, columns);
+        const float y0 = at(lo.y, hi.y, j, rows), y1 = at(lo.y, hi.y, j + 1, rows);
+        const std::array<SDL_Vertex, 4> tile{vertex({x0, y0}), vertex({x0, y1}), vertex({x1, y1}), vertex({x1, y0})};
+        list_.addFan(texture, SDL_BLENDMODE_BLEND, tile);
+      }
+    return;
+  }
+  std::array<SDL_Vertex, Polygon::kCapacity> vertices;
+  size_t n = 0;
+  for (const Vec2& p : unit) vertices[n++] = vertex(p);
   // Opaque plain fills skip blending: the software renderer fills those directly instead of
   // blending through a scratch surface, which is many times slower for large shapes.
   list_.addFan(texture, !texture && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, std::span(vertices.data(), n));

@@ -19,6 +19,8 @@ using engine::TextAnchor;
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+// What a label set smaller to fit its box keeps free of its size, for the rounding of pixel sizes.
+constexpr float kShrinkMargin = 0.94f;
 // Frames a piece or layout may go unused before it is let go.
 constexpr uint64_t kKeepFrames = 30;
 
@@ -280,6 +282,21 @@ void TextPainter::draw(const engine::Text& text, const PixelBox& given, float pi
   }
   Layout& layout = *found;
   layout.lastUsed = frame_;
+  if (text.shrinkToFit && !shrinking_ && !layout.lines.empty()) {
+    // Too wide or too tall at its size: set again at the size that fits (a little under, as
+    // font sizes are whole pixels), in the same box.
+    float widest = 0;
+    for (const Line& line : layout.lines) widest = std::max(widest, line.width);
+    const Line& last = layout.lines.back();
+    const float tall = layout.height - last.height + last.inkHeight;
+    const float ratio = std::min(widest > 0 ? box.w / widest : 1.f, tall > 0 ? box.h / tall : 1.f);
+    if (ratio < 1.f && ratio > 0.f) {
+      shrinking_ = true;
+      draw(text, given, pixelsPerUnit * stretch * ratio * kShrinkMargin, color, out, drifting);
+      shrinking_ = false;
+      return;
+    }
+  }
 
   const int a = static_cast<int>(text.alignment);
   const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower

@@ -55,7 +55,8 @@ class TextPainter {
   // pixels per canvas unit), in `color` (the label's draw colour) unless markup overrides it.
   // A label whose scale drifts from frame to frame (`drifting`: on a world-space canvas) is
   // set in one of a few font sizes, about 9% apart, and its pieces are scaled to the size
-  // asked for, so it does not make new pieces for every pixel size it passes through.
+  // asked for, so it does not make new pieces for every pixel size it passes through. A label
+  // that shrinks to fit is set at the size that fits when its own does not.
   void draw(const engine::Text& text, const PixelBox& box, float pixelsPerUnit, engine::Color color, DrawList& out,
             bool drifting = false);
 
@@ -170,6 +171,7 @@ class TextPainter {
   std::vector<Overflow> overflows_, lastOverflows_;
   uint64_t frame_ = 1;
   uint64_t laidOut_ = 0;
+  bool shrinking_ = false;  // drawing a label again at the size that fits its box
   // Times a kept list or an entry's members grew, and what the kept lists held at the last
   // endFrame (kept_bytes.h).
   uint64_t grown_ = 0;

@@ -20,6 +20,7 @@
 #include "stone_shooter/game/break_pieces.h"
 #include "stone_shooter/game/bullet.h"
 #include "stone_shooter/game/camera_main.h"
+#include "stone_shooter/game/cannon_death.h"
 #include "stone_shooter/game/coin.h"
 #include "stone_shooter/game/coin_manager.h"
 #include "stone_shooter/game/game_manager.h"
@@ -83,6 +84,7 @@ void registerStoneShooter(engine::Registry& registry) {
       .field("_coins", &Stone::_coins)
       .field("_cracks", &Stone::_cracks)
       .field("_crackSprites", &Stone::_crackSprites)
+      .field("_flash", &Stone::_flash)
       .needs<engine::RigidBody2D>()
       .needs<engine::Collider2D>();
   registry.add<StoneGenerator>("Quarrix::StoneGenerator")
@@ -99,6 +101,7 @@ void registerStoneShooter(engine::Registry& registry) {
   describeBase(registry.add<Coin>("Quarrix::Coin"))
       .field("_value", &Coin::_value)
       .field("_thrownVelocity", &Coin::_thrownVelocity)
+      .field("_look", &Coin::_look)
       .needs<engine::RigidBody2D>()
       .needs<engine::Collider2D>();
   describeBase(registry.add<CoinManager>("Quarrix::CoinManager"));
@@ -106,6 +109,12 @@ void registerStoneShooter(engine::Registry& registry) {
 
   // --- camera, sound, vibration
   describeBase(registry.add<CameraMain>("Quarrix::CameraMain")).field("gameState", &CameraMain::gameState);
+  describeBase(registry.add<CannonDeath>("Quarrix::CannonDeath"))
+      .field("_player", &CannonDeath::_player)
+      .field("_flash", &CannonDeath::_flash)
+      .field("_camera", &CannonDeath::_camera)
+      .field("_debris", &CannonDeath::_debris)
+      .field("_shake", &CannonDeath::_shake);
   describeBase(registry.add<SoundManager>("Quarrix::SoundManager"))
       .field("miscAudioSource", &SoundManager::miscAudioSource)
       .field("shootAudioSource", &SoundManager::shootAudioSource)
@@ -127,7 +136,13 @@ void registerStoneShooter(engine::Registry& registry) {
       .field("fingerBase", &UI::Menu::fingerBase)
       .field("finger", &UI::Menu::finger);
   describeCanvasElement(registry.add<UI::Game>("Quarrix::UI::Game")).field("currentScoreText", &UI::Game::currentScoreText);
-  describeCanvasElement(registry.add<UI::GameOver>("Quarrix::UI::GameOver")).field("gameOverLogo", &UI::GameOver::gameOverLogo);
+  describeCanvasElement(registry.add<UI::GameOver>("Quarrix::UI::GameOver"))
+      .field("gameOverLogo", &UI::GameOver::gameOverLogo)
+      .field("scoreText", &UI::GameOver::scoreText)
+      .field("bestScoreText", &UI::GameOver::bestScoreText)
+      .field("newBestMark", &UI::GameOver::newBestMark)
+      .field("coinsText", &UI::GameOver::coinsText)
+      .field("resultsPanel", &UI::GameOver::resultsPanel);
   describeCanvasElement(registry.add<UI::Upgrade>("Quarrix::UI::Upgrade"))
       .field("tabsHolder", &UI::Upgrade::tabsHolder)
       .field("speedTab", &UI::Upgrade::speedTab)
@@ -135,6 +150,7 @@ void registerStoneShooter(engine::Registry& registry) {
       .field("tabNameText", &UI::Upgrade::tabNameText)
       .field("currentAbilityValueText", &UI::Upgrade::currentAbilityValueText)
       .field("priceText", &UI::Upgrade::priceText)
+      .field("upgradeButton", &UI::Upgrade::upgradeButton)
       .method("OnSelectSpeedTab", &UI::Upgrade::OnSelectSpeedTab)
       .method("OnSelectPowerTab", &UI::Upgrade::OnSelectPowerTab)
       .method("OnUpgrade", &UI::Upgrade::OnUpgrade);

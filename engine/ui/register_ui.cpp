@@ -118,7 +118,8 @@ void registerUi(Registry& registry) {
       .field("fontStyle", &Text::fontStyle)
       .field("alignment", &Text::alignment)
       .field("richText", &Text::richText)
-      .field("lineSpacing", &Text::lineSpacing);
+      .field("lineSpacing", &Text::lineSpacing)
+      .field("shrinkToFit", &Text::shrinkToFit);
 
   auto button = registry.add<Button>("Button");
   selectableFields(button).field("onClick", &Button::onClick).method("Press", &Button::press);

@@ -23,6 +23,9 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
   float lineSpacing = 1.f;
+  // Set smaller, by as much as it takes, when its lines at fontSize would not fit its
+  // rectangle (a number that grows on a small badge); never larger than fontSize.
+  bool shrinkToFit = false;
 
   // The characters shown: the text without its markup tags when richText is on.
   std::string visibleText() const;

@@ -18,6 +18,11 @@ namespace Quarrix {
 
 using Orlix::Events;
 
+namespace {
+constexpr float kFlashSeconds = 0.1f;
+constexpr float kFlashOpacity = 0.8f;  // at the hit
+}  // namespace
+
 void Stone::onCreate() {
   rigidBody_ = engine::Ref<engine::RigidBody2D>(getComponent<engine::RigidBody2D>());
   collider_ = engine::Ref<engine::Collider2D>(getComponent<engine::Collider2D>());
@@ -78,7 +83,15 @@ void Stone::onTriggerEnter2D(engine::Collider2D& other) {
   Events::BulletHitStone.Call(static_cast<float>(damage));
   _hp = newHP;
   ShowHP();
+  flashLeft_ = kFlashSeconds;
+  if (engine::SpriteRenderer* flash = _flash.get()) flash->color.a = kFlashOpacity;
   if (_hp <= 0) StoneBroken();
+}
+
+void Stone::onUpdate() {
+  if (flashLeft_ <= 0.f) return;
+  flashLeft_ = std::max(0.f, flashLeft_ - app().time().deltaTime());
+  if (engine::SpriteRenderer* flash = _flash.get()) flash->color.a = kFlashOpacity * flashLeft_ / kFlashSeconds;
 }
 
 void Stone::StoneBroken() {

@@ -6,6 +6,9 @@
 // Its cracks show the share of HP it has lost since it was last given HP: with n crack
 // sprites, the k-th (from 1) shows once at least k/(n+1) of it is gone; none while whole.
 //
+// A hit lights the stone up: its flash (a light copy of its outline drawn over it) shows at
+// once and fades in a tenth of a second.
+//
 // A stone breaks once: contacts that reach it after its break (later contacts of the same
 // physics step, before its removal) are ignored, so StoneBroken is raised and counted once.
 
@@ -37,6 +40,7 @@ class Stone : public engine::Component {
   std::vector<engine::Ref<Coin>> _coins;
   engine::Ref<engine::SpriteRenderer> _cracks;
   std::vector<std::string> _crackSprites;  // lightest first
+  engine::Ref<engine::SpriteRenderer> _flash;  // may be empty
 
   const std::vector<engine::Ref<Stone>>& ChildStones() const { return _childStones; }
   int HP() const { return _hp; }
@@ -54,6 +58,8 @@ class Stone : public engine::Component {
   // Hides the children and freezes them.
   void onStart() override;
   void onTriggerEnter2D(engine::Collider2D& other) override;
+  // Fades the flash of the last hit.
+  void onUpdate() override;
 
  private:
   void ShowHP();
@@ -65,6 +71,7 @@ class Stone : public engine::Component {
   engine::Ref<engine::Collider2D> collider_;
   bool broken_ = false;
   int fullHP_ = 0;
+  float flashLeft_ = 0.f;  // seconds of the last hit's flash still to show
 };
 
 }  // namespace Quarrix

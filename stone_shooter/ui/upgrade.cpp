@@ -14,6 +14,10 @@ using Orlix::Events;
 namespace {
 // The tab not chosen is drawn darker, so the chosen one stands out.
 constexpr engine::Color kUnselectedTabTint{0.5f, 0.5f, 0.5f, 1.f};
+// A refused tap's shake: offsets from the button's place, each reached in kShakeStep seconds.
+constexpr float kShakeOffsets[] = {26.f, -22.f, 16.f, -10.f, 5.f, 0.f};
+constexpr float kShakeStep = 0.045f;
+constexpr const char* kShakeId = "refused";
 }  // namespace
 
 void Upgrade::onCreate() { BoundApplication::Bind(app()); }
@@ -44,6 +48,7 @@ void Upgrade::OnGameStarted() { Hide(); }
 
 void Upgrade::OnStartShowing() {
   CanvasElement::OnStartShowing();
+  StopShaking();
   ShowTabs();
 }
 
@@ -107,11 +112,32 @@ void Upgrade::OnSelectPowerTab() {
 void Upgrade::OnUpgrade() {
   Initialize();
   if (!currentState->CanUpgrade()) {
+    ShakeUpgradeButton();
     Events::UpgradeFailed.Call();
     return;
   }
   currentState->Upgrade();
   ShowValueAndPrice(*currentState);
+}
+
+// The shake runs in this screen's own sequences, so the button's press and release (which
+// end the button's sequences) do not cut it short.
+void Upgrade::ShakeUpgradeButton() {
+  Orlix::Core::Base* button = upgradeButton.get();
+  if (!button) return;
+  StopShaking();
+  const float rest = *buttonRestX_;
+  std::vector<Orlix::Core::SequenceStep> steps;
+  for (float offset : kShakeOffsets) steps.emplace_back(button->MoveX(rest + offset, kShakeStep).setEase(Ease::OutQuad));
+  Sequence(steps).setId(kShakeId);
+}
+
+void Upgrade::StopShaking() {
+  Orlix::Core::Base* button = upgradeButton.get();
+  if (!button) return;
+  KillSequence(kShakeId);
+  if (!buttonRestX_) buttonRestX_ = button->GetPositionX();
+  button->SetPositionX(*buttonRestX_);
 }
 
 }  // namespace Quarrix::UI

@@ -2,9 +2,12 @@
 // Quarrix::UI::Upgrade: the upgrade screen with its Speed and Power tabs. It slides its tab
 // panel in when the scene loads and out when a game starts, shows the selected upgrade's
 // name, value and price, and forwards the tab and upgrade buttons' taps to the upgrade states.
-// The chosen tab is drawn over the other and in its full colours; the other is darkened.
+// The chosen tab is drawn over the other and in its full colours; the other is darkened. A
+// tap on the upgrade button that the coins do not cover shakes the button (the refusal's
+// sound is the sound manager's, on UpgradeFailed).
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/ref.h"
 #include "framework/ui/base_text.h"
@@ -22,6 +25,7 @@ class Upgrade : public Orlix::UI::CanvasElement {
   engine::Ref<Orlix::UI::BaseText> tabNameText;
   engine::Ref<Orlix::UI::BaseText> currentAbilityValueText;
   engine::Ref<Orlix::UI::BaseText> priceText;
+  engine::Ref<Orlix::Core::Base> upgradeButton;  // shaken when a tap is refused; may be empty
 
   void onCreate() override;
   void Subscribe() override;
@@ -54,6 +58,10 @@ class Upgrade : public Orlix::UI::CanvasElement {
   void Initialize();
   void MarkSelectedTab();
   void ShowValueAndPrice(UpgradeState& state);
+  void ShakeUpgradeButton();
+  void StopShaking();
+
+  std::optional<float> buttonRestX_;  // where the shaken button stands still
 };
 
 }  // namespace Quarrix::UI

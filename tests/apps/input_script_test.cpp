@@ -170,10 +170,10 @@ TEST_F(ScriptFile, AWrittenScriptReadsBackAsItWas) {
 // button's place in screenshot pixels presses it, and the back key returns to the launcher.
 TEST_F(ScriptFile, APlayedScriptTapsWhereItSaysOnTheScriptsScreenAndGoesBack) {
   arcade_test::PlayerView view("Launcher");
-  // The launcher's "Stone Shooter" button: its centre 160 canvas units above the middle of a
-  // 1080 x 1920 reference; on a 540 x 960 screen from the top: (270, 400).
+  // The launcher's "Stone Shooter" button: its centre 190 canvas units above the middle of a
+  // 1080 x 1920 reference; on a 540 x 960 screen from the top: (270, 385).
   write(R"({"screen": [540, 960], "events": [
-    {"frame": 2, "finger": 3, "phase": "down", "x": 270, "y": 400},
+    {"frame": 2, "finger": 3, "phase": "down", "x": 270, "y": 385},
     {"frame": 3, "finger": 3, "phase": "up"},
     {"frame": 40, "key": "back"}]})");
   std::vector<std::string> scenes;

@@ -156,7 +156,7 @@ TEST(RecordAndReplay, AGameRecordedInTheWindowReplaysHeadlessToTheSameReportAndS
   ASSERT_TRUE(pointer.find("Arcade", 20s)) << "the window did not appear";
   // The window is 540 x 960, half the 1080 x 1920 layout. A person clicks what they see drawn.
   // (Colours are looked for beside the labels, as the headless game paints them at this size.)
-  ASSERT_TRUE(pointer.waitFor(110, 350, 0xed8d61, 20s)) << "the launcher's button is not drawn ";
+  ASSERT_TRUE(pointer.waitFor(440, 325, 0xed8d61, 20s)) << "the launcher's button is not drawn ";
   pointer.click(270, 400);  // "Stone Shooter"
   ASSERT_TRUE(pointer.waitFor(70, 715, 0x4388d2, 20s)) << "the chosen SPEED tab is not drawn";
   // The tabs slide in with an overshoot; like a person, click again when the first one missed.
@@ -210,10 +210,10 @@ TEST(RecordAndReplay, ALandscapeWindowPlaysInItsUprightAreaAndReplaysTheSame) {
   // backdrop colour.
   ASSERT_TRUE(pointer.waitFor(100, 270, 0x101418, 20s)) << "no bar beside the games";
   ASSERT_TRUE(pointer.waitFor(900, 270, 0x101418, 5s)) << "no bar on the right";
-  ASSERT_TRUE(pointer.waitFor(328 + 62, 197, 0xed8d61, 20s)) << "the launcher's button is not drawn in the area";
+  ASSERT_TRUE(pointer.waitFor(328 + 248, 183, 0xed8d61, 20s)) << "the launcher's button is not drawn in the area";
   pointer.click(100, 225);  // on the bar, level with the button
   std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(pointer.waitFor(328 + 62, 197, 0xed8d61, 1s)) << "a click on the bar left the launcher";
+  ASSERT_TRUE(pointer.waitFor(328 + 248, 183, 0xed8d61, 1s)) << "a click on the bar left the launcher";
   pointer.click(328 + 152, 225);  // "Stone Shooter"
   ASSERT_EQ(window.finish(), 0) << window.err;
   const Output recorded = parse(window.out);

@@ -105,6 +105,7 @@ void battleWithCoins(PlayerView& view) {
 
 const std::vector<Page>& pages() {
   static const std::vector<Page> all = {
+      {"launcher", "Launcher", [](PlayerView& v) { script(v, "still", 30); }, nullptr},
       {"stone shooter menu", "StoneShooter", [](PlayerView& v) { script(v, "still", 90); }, nullptr},
       {"stone shooter POWER tab", "StoneShooter", [](PlayerView& v) { script(v, "shooter_power_tab", 40); }, nullptr},
       {"stone shooter play", "StoneShooter", [](PlayerView& v) { autoplay(v, 700); }, [](PlayerView& v) { autoplay(v, 30); }},
@@ -135,6 +136,8 @@ const std::map<std::string, std::string>& judgedOn() {
       {"shooter_stone_big", "stone shooter play"},     {"shooter_cracks_1", "stone shooter play"},
       {"shooter_cracks_2", "stone shooter play"},      {"shooter_cracks_3", "stone shooter play"},
       {"shooter_logo", "stone shooter game over"},     {"campaign_button", "campaign menu"},
+      {"shooter_panel_results", "stone shooter game over"}, {"shooter_stone_flash", "stone shooter play"},
+      {"launcher_logo_shooter", "launcher"},           {"launcher_logo_campaign", "launcher"},
       {"campaign_button_red", "campaign menu"},        {"ui_sound_on", "campaign menu"},
       {"ui_sound_off", "campaign muted"},     {"campaign_panel", "campaign level won"},
       {"shooter_coin_flying", "stone shooter play"},   {"shooter_drag_path", "stone shooter menu"},   {"campaign_coin", "campaign battle"},

@@ -260,6 +260,41 @@ TEST_F(OwnPainter, TextTexturesAreKeptAcrossFramesAndLetGoWhenUnused) {
   EXPECT_EQ(painter.text().openFonts(), fonts);
 }
 
+// A label that shrinks to fit is set smaller only when its own size does not fit its
+// rectangle, and then fits it; one that does not shrink spills, and says so.
+TEST_F(OwnPainter, AShrinkingLabelIsSetSmallerOnlyWhenItsSizeDoesNotFit) {
+  auto& text = rect("Badge", canvas, 20, 20, 90, 70).addComponent<engine::Text>();
+  text.fontSize = 40;
+  text.alignment = engine::TextAnchor::MiddleCenter;
+  struct Case {
+    const char* text;
+    bool shrink, spills;
+  };
+  for (const Case c : {Case{"7", true, false}, Case{"123.5K", true, false}, Case{"123.5K", false, true},
+                       Case{"two\nlines", true, false}}) {
+    SCOPED_TRACE(std::string(c.text) + (c.shrink ? " shrinking" : ""));
+    text.setText(c.text);
+    text.shrinkToFit = c.shrink;
+    frame();
+    painter.draw(app);
+    painter.draw(app);  // the overflows of the frame drawn before
+    EXPECT_EQ(!painter.text().overflows().empty(), c.spills);
+  }
+  // A short text keeps its size: as tall as the same text that does not shrink.
+  auto inkRows = [&] {
+    text.setText("7");
+    frame();
+    paint();
+    int rows = 0;
+    for (int y = 20; y < 90; ++y) rows += paintedIn({20, static_cast<float>(y)}, {110, y + 1.f}) > 0;
+    return rows;
+  };
+  text.shrinkToFit = true;
+  const int shrinking = inkRows();
+  text.shrinkToFit = false;
+  EXPECT_EQ(shrinking, inkRows());
+}
+
 // Bold and italic labels are set in the family's own face files, each opened once per size; a
 // font file of one face is emboldened rather than replaced, and an unknown name falls back to
 // the default family's faces.
