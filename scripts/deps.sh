@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libglm-dev libbox2d-dev libbullet-dev nlohmann-json3-dev libsqlite3-dev
   libspdlog-dev libfmt-dev libcli11-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev zlib1g-dev fonts-dejavu-core xvfb libxtst-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev zlib1g-dev xvfb libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3
   librsvg2-bin desktop-file-utils help2man dpkg-dev file
