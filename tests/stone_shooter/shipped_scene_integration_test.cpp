@@ -331,7 +331,9 @@ TEST(ShippedShooterGameOver, ShowsTheScoreTheBestWithItsMarkAndTheCoinsCountedUp
     EXPECT_EQ(text(view, "Canvas/GameOver/Results/Score"), std::to_string(score));
     EXPECT_EQ(text(view, "Canvas/GameOver/Results/Best"), "BEST " + std::to_string(c.beaten ? score : c.storedBest));
     EXPECT_EQ(text(view, "Canvas/GameOver/Results/Coins"), "+" + std::to_string(earned));
-    if (earned > 12) EXPECT_NE(coinsEarly, "+" + std::to_string(earned)) << "the coins are counted up, not shown at once";
+    if (earned > 12) {
+      EXPECT_NE(coinsEarly, "+" + std::to_string(earned)) << "the coins are counted up, not shown at once";
+    }
     engine::SceneObject* results = view.app().find("Canvas/GameOver/Results");
     engine::SceneObject* mark = results ? results->findChild("NewBest") : nullptr;
     ASSERT_NE(mark, nullptr);
@@ -369,8 +371,13 @@ TEST(ShippedShooterStones, HitPointsAreWrittenInsideTheirStoneAtEverySize) {
   auto judge = [&](Quarrix::Stone& s, Vec2 centre, float r) {
     for (const int hp : {7, 127, 8888, 123456, 2000000000}) {
       s.UpdateHP(hp);
-      engine::SceneObject& label = s._hpText.get()->object();
-      const std::string text = s._hpText.get()->text();
+      engine::Text* hpText = s._hpText.get();
+      if (!hpText) {
+        ADD_FAILURE() << "a stone without its hit-point label";
+        return;
+      }
+      engine::SceneObject& label = hpText->object();
+      const std::string text = hpText->text();
       SCOPED_TRACE("\"" + text + "\" on a stone of radius " + std::to_string(r) + " px");
       const arcade_test::Picture with(frontend::SurfacePtr(SDL_DuplicateSurface(view.paint().surface())));
       EXPECT_TRUE(view.overflows().empty()) << "a label spills out of its rectangle";
@@ -455,7 +462,9 @@ TEST_F(ShippedShooter, TheCannonsDeathFlashesShakesAndThrowsDebrisAndHitStonesLi
   EXPECT_LT(flash.getComponent<engine::Image>()->drawColor().a, 0.01f) << "the flash did not fade";
   EXPECT_GT(flashed, brightness() * 1.2) << "the flash does not light the screen";
   for (Quarrix::Stone* s : view.app().findObjectsOfType<Quarrix::Stone>())
-    if (const auto* f = s->_flash.get()) EXPECT_EQ(f->color.a, 0.f) << "a stone's flash stays on";
+    if (const auto* f = s->_flash.get()) {
+      EXPECT_EQ(f->color.a, 0.f) << "a stone's flash stays on";
+    }
 }
 
 // Coins are drawn whole inside the screen's sides wherever their bodies roll (a coin thrown

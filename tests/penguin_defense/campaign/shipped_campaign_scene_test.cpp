@@ -532,7 +532,7 @@ TEST_F(Battle, EachUpgradeButtonShowsItsTowerInItsColourAndThePriceOnACoin) {
     const auto [lo, hi] = screenRect(view, (button + "/Tower").c_str());
     return view.paint().at({lo.x + 0.55f * (hi.x - lo.x), hi.y - 0.68f * (hi.y - lo.y)});
   };
-  const auto leads = [](Rgba c, int lead, int other1, int other2) { return lead > other1 + 40 && lead > other2 + 20; };
+  const auto leads = [](int lead, int other1, int other2) { return lead > other1 + 40 && lead > other2 + 20; };
   const char* const towers[] = {"PLAYER DEF P/Player", "PLAYER DEF P/Tower2", "PLAYER DEF P/Tower3", "PLAYER DEF P/Tower4"};
   for (int i = 0; i < 4; ++i) {
     const std::string button = "Canvas/HUD/B" + std::to_string(i + 1);
@@ -544,7 +544,7 @@ TEST_F(Battle, EachUpgradeButtonShowsItsTowerInItsColourAndThePriceOnACoin) {
     ASSERT_NE(shown, widgets.end()) << "the button is not on the page";
     EXPECT_EQ(shown->label, std::to_string(tower->powercost[0]));
     Rgba c = bodyColour(button);
-    EXPECT_TRUE(leads(c, c.b, c.r, c.g)) << "a level-0 tower is blue: " << c.r << "," << c.g << "," << c.b;
+    EXPECT_TRUE(leads(c.b, c.r, c.g)) << "a level-0 tower is blue: " << c.r << "," << c.g << "," << c.b;
     EXPECT_TRUE(activeAt(view, (button + "/Upgrade").c_str()));
     EXPECT_TRUE(activeAt(view, (button + "/Coin").c_str()));
 
@@ -553,7 +553,7 @@ TEST_F(Battle, EachUpgradeButtonShowsItsTowerInItsColourAndThePriceOnACoin) {
     ASSERT_EQ(tower->modelIndex(), 1);
     EXPECT_EQ(textAt(view, (button + "/" + tower->names().priceLabel).c_str()), std::to_string(tower->powercost[1]));
     c = bodyColour(button);
-    EXPECT_TRUE(leads(c, c.g, c.r, c.b)) << "a level-1 tower is green: " << c.r << "," << c.g << "," << c.b;
+    EXPECT_TRUE(leads(c.g, c.r, c.b)) << "a level-1 tower is green: " << c.r << "," << c.g << "," << c.b;
 
     for (int taps = 0; taps < 8 && tower->hasNextLevel(); ++taps) {
       view.tap(view.centreOf(button));
