@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -15,6 +17,7 @@
 
 #include "bench/support/alloc_counter.h"
 #include "engine/store/settings_store.h"
+#include "engine/store/sqlite_settings_file.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -98,16 +101,18 @@ void StoreReadVsHashMap(benchmark::State& state) {
 BENCHMARK(StoreReadVsHashMap)->UseManualTime();
 
 // The floor: the same rows written by prepared insert-or-replace statements in one transaction,
-// in a database set up like the store's (WAL, synchronous NORMAL, the same table).
+// in a database set up like the store's (WAL, synchronous NORMAL, the journal folded in and cut
+// back once it passes the store's limit, the same table).
 class BareCommit {
  public:
   explicit BareCommit(const fs::path& file) {
     sqlite3_open(file.c_str(), &db_);
-    sqlite3_exec(db_,
-                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value INTEGER NOT NULL)"
-                 " STRICT, WITHOUT ROWID;",
-                 nullptr, nullptr, nullptr);
+    const int64_t limit = engine::SqliteSettingsFile::kJournalLimit;
+    const std::string setUp = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA journal_size_limit = " +
+                              std::to_string(limit) + "; PRAGMA wal_autocheckpoint = " + std::to_string(limit / pageSize()) +
+                              "; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value INTEGER NOT NULL)"
+                              " STRICT, WITHOUT ROWID;";
+    sqlite3_exec(db_, setUp.c_str(), nullptr, nullptr, nullptr);
     sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES (?1, 1, ?2)", -1,
                        SQLITE_PREPARE_PERSISTENT, &insert_, nullptr);
     sqlite3_prepare_v3(db_, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr);
@@ -122,6 +127,14 @@ class BareCommit {
   BareCommit(const BareCommit&) = delete;
   BareCommit& operator=(const BareCommit&) = delete;
   bool ok() const { return insert_ && begin_ && commit_; }
+  int64_t pageSize() const {
+    sqlite3_stmt* q = nullptr;
+    int64_t size = 4096;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+      size = std::max<int64_t>(512, sqlite3_column_int64(q, 0));
+    sqlite3_finalize(q);
+    return size;
+  }
   bool write(const std::vector<std::string>& keys, int value) {
     bool done = run(begin_);
     for (const std::string& key : keys) {
