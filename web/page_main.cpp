@@ -97,10 +97,6 @@ nlohmann::json canvasFraction(const engine::Application& app, engine::Vec2 scree
   return {{"x", x / c.width}, {"y", y / c.height}};
 }
 
-void backToLauncher() {
-  engine::Application& app = page.session->app();
-  if (app.activeScene().name() != arcade::kLauncherScene) app.scenes().loadScene(arcade::kLauncherScene);
-}
 
 }  // namespace
 
@@ -131,7 +127,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void arcade_page_focus(int shown) {
 
 // The browser's back button: from a game to the launcher, as the back key does.
 extern "C" EMSCRIPTEN_KEEPALIVE void arcade_page_back() {
-  if (page.session) backToLauncher();
+  if (page.session) arcade::goBack(page.session->app());
 }
 
 // The live scene tree with every component's fields, as JSON.
@@ -200,7 +196,7 @@ int main(int argc, char** argv) {
     frontend::WindowOptions window;
     window.render.assetsDir = options.assets;
     arcade::BackControl::show(app);  // a page has no back key of its own
-    window.onBack = backToLauncher;
+    window.onBack = [&app] { arcade::goBack(app); };
     window.beforeFrame = [] {
       if (page.bot) page.bot->beforeFrame();
     };

@@ -91,7 +91,7 @@ class Audio : public System {
 };
 
 // Adds the clip library (unless one is there) and the Audio service, following the
-// application's focus and pause notifications (setAway); returns the service.
+// application's focus and pause notifications (setFocusLost, setAppPaused); returns the service.
 Audio& installAudio(Application& app, std::unique_ptr<AudioOutput> output);
 // The same, then loads <assetsDir>/audio.json into the library when that file exists (a
 // damaged one throws SceneFileError before anything is installed).

@@ -44,7 +44,9 @@ void Coin::KeepLookInView() {
   const float half = cameraHalfWidth(app()), r = look->bounds().size.x * 0.5f;
   const float drawn = half > r ? std::clamp(x, middle - half + r, middle + half - r) : x;
   engine::Vec3 at = look->transform().localPosition();
-  at.x = (drawn - x) / std::max(1e-6f, transform().lossyScale().x);
+  const float lean = (drawn - x) / std::max(1e-6f, transform().lossyScale().x);
+  if (at.x == lean) return;  // a placement set anew marks the picture as moved
+  at.x = lean;
   look->transform().setLocalPosition(at);
 }
 
